@@ -88,13 +88,16 @@ void WriteModelIdentity(std::uint8_t* block, int modelIndex, int bandIndex) {
   PutU16(block + model_block::kMarket, BandMarketWord(bandIndex));
 }
 
-bool ValidateModelBlock(const std::uint8_t* block) {
+bool ModelBlockInCatalogue(const std::uint8_t* block) {
   const int model = ModelIndex(block);
   if (model < 0) return false;
   const std::uint8_t market = block[model_block::kMarket];
   const std::uint8_t band = block[model_block::kBand];
-  if (BandIndexInRange(model, band, market) < 0) return false;
-  if (BandIndex(band, market) < 0) return false;
+  return BandIndexInRange(model, band, market) >= 0 && BandIndex(band, market) >= 0;
+}
+
+bool ModelBlockVariantValid(const std::uint8_t* block) {
+  const std::uint8_t market = block[model_block::kMarket];
   std::uint8_t b12 = block[model_block::kVariant];
   std::uint8_t variant = b12 & 0x0F;
   const bool variant2Allowed = market == 1 || market == 3 || market == 4;
@@ -102,6 +105,10 @@ bool ValidateModelBlock(const std::uint8_t* block) {
     variant = 0x0F;
   b12 = static_cast<std::uint8_t>((b12 & 0xF0) | variant | 0x30);
   return b12 == 0xFF && block[13] == 0xFF;
+}
+
+bool ValidateModelBlock(const std::uint8_t* block) {
+  return ModelBlockInCatalogue(block) && ModelBlockVariantValid(block);
 }
 
 ModelView::ModelView(const std::uint8_t* image) : block_(image + kModelBase) {}

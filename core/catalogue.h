@@ -84,6 +84,10 @@ int MarketType(std::uint8_t marketCode);
 void WriteModelIdentity(std::uint8_t* modelBlock, int modelIndex, int bandIndex);
 
 bool ValidateModelBlock(const std::uint8_t* modelBlock);
+// The two halves of the validation: identity, market and band in the
+// catalogue; and the variant check on bytes 12-13.
+bool ModelBlockInCatalogue(const std::uint8_t* modelBlock);
+bool ModelBlockVariantValid(const std::uint8_t* modelBlock);
 
 // Queries on the model identity of an image (the current data set's by
 // default).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/convert.h"
+#include "core/datafile.h"
 #include "core/defaults.h"
 #include "core/image.h"
 #include "core/prompt.h"
@@ -117,6 +118,11 @@ void RebuildAroundModel() {
 }  // namespace
 
 DataSetHost& CurrentHost() { return g_host ? *g_host : g_noHost; }
+
+void ResetFileNames() {
+  CurrentFile().name = kDefaultDataFileName;
+  CurrentHost().ResetFileNames();
+}
 void SetHost(DataSetHost* host) { g_host = host; }
 
 void ApplyFrequencyLimits() {
@@ -165,7 +171,7 @@ void NewDataSet() {
   CurrentHost().CloseAllEditors();
   RebuildAroundModel();
   Data().TakeSnapshot();
-  CurrentHost().ResetFileNames();
+  ResetFileNames();
 }
 
 void RebuildIfForeign(bool /*fromFile*/) {
@@ -258,7 +264,7 @@ void ApplyModelChangeMask(const ModelSelection& sel, int mask) {
     }
     if (mask & kChangeOptionFlags) AdjustForOptionFlags(image);
   }
-  CurrentHost().ResetFileNames();
+  ResetFileNames();
   CurrentHost().DataSetReplaced();
 }
 

@@ -38,6 +38,10 @@ class DataSetHost {
 DataSetHost& CurrentHost();
 void SetHost(DataSetHost* host);
 
+// The current file names return to their defaults (new data set, model
+// change).
+void ResetFileNames();
+
 // Sets the frequency limits from the current model identity.
 void ApplyFrequencyLimits();
 

@@ -1,7 +1,315 @@
+// Defaults of a new data set for the channel store and the common settings
+// (optional features, DTMF, embedded message password, 5-tone encode/decode),
+// and what a change of the variant code or of the option flags does to them.
+//
+// The emergency settings, the special alert tones and the 5-tone encode
+// timing, encode codes and decode codes have no defaults of their own: a new
+// data set leaves them at the erased value, which their editors show as off,
+// none or empty.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/catalogue.h"
+#include "core/convert.h"
 #include "core/defaults.h"
+#include "core/image.h"
 
 namespace zrp {
-std::span<const BlockDefaults> SettingsDefaultsA() { return {}; }
-void AdjustForVariantA(std::uint8_t*) {}
+
+namespace {
+
+// ---- Records of default values -------------------------------------------
+
+// `count` consecutive items of `width` bytes (1 or 2, little-endian), each
+// holding `value`.
+struct Default {
+  int address;
+  int width;
+  std::uint16_t value;
+  int count = 1;
+};
+
+constexpr int End(const Default& d) { return d.address + d.width * d.count; }
+
+constexpr bool InsideBlock(const Default& d, Block b) {
+  return d.address >= BlockBase(b) && End(d) <= BlockBase(b) + BlockSize(b) &&
+         (d.width == 1 || d.width == 2) && d.count >= 1;
+}
+
+template <std::size_t N>
+constexpr bool AllInside(const std::array<Default, N>& table, Block b) {
+  for (const Default& d : table)
+    if (!InsideBlock(d, b)) return false;
+  return true;
+}
+
+template <std::size_t N>
+void WriteTable(std::uint8_t* image, const std::array<Default, N>& table) {
+  for (const Default& d : table) {
+    std::uint8_t* p = image + d.address;
+    for (int i = 0; i < d.count; ++i, p += d.width) {
+      if (d.width == 2) {
+        PutU16(p, d.value);
+      } else {
+        *p = static_cast<std::uint8_t>(d.value);
+      }
+    }
+  }
+}
+
+// ---- Zones and channels --------------------------------------------------
+
+constexpr int kZoneTableWords = 3;
+constexpr int kFreeChannelWordCount = 3;
+constexpr int kBitMapBytes = 12;  // scan add (6 bytes), voice scrambler (6 bytes)
+
+// A new data set holds no zone and no channel: no zone start offsets, an
+// empty zone area, every channel free, and both per-channel maps at 1 (the
+// value a removed channel leaves behind).
+constexpr std::array<Default, 1> kZoneTableDefaults{{
+    {kZoneTableBase, 2, 0xFFFF, kZoneTableWords},
+}};
+constexpr std::array<Default, 1> kZoneAreaDefaults{{
+    {kZoneAreaBase, 1, 0xFF, BlockSize(Block::ZoneArea)},
+}};
+constexpr std::array<Default, 1> kChannelSettingsDefaults{{
+    {kFreeChannelWords, 2, 0xFFFF, kFreeChannelWordCount},
+}};
+constexpr std::array<Default, 1> kChannelMapDefaults{{
+    {kChannelBitMaps, 1, 0xFF, kBitMapBytes},
+}};
+static_assert(AllInside(kZoneTableDefaults, Block::ZoneTable));
+static_assert(AllInside(kZoneAreaDefaults, Block::ZoneArea));
+static_assert(AllInside(kChannelSettingsDefaults, Block::ChannelSettings));
+static_assert(AllInside(kChannelMapDefaults, Block::Extras));
+
+void WriteChannelStoreDefaults(std::uint8_t* image) {
+  WriteTable(image, kZoneTableDefaults);
+  WriteTable(image, kZoneAreaDefaults);
+  WriteTable(image, kChannelSettingsDefaults);
+  WriteTable(image, kChannelMapDefaults);
+}
+
+// ---- Optional features ---------------------------------------------------
+
+// Scrambler code table: 16 u16 entries, one per scrambler code 1..16.
+constexpr int kScramblerTable = 0x1D40;
+// Scrambler code 1 is the code every new channel gets and the code channels
+// fall back to, so it is always set: 0 is its standard setting. The other
+// codes start unset.
+constexpr std::array<Default, 1> kScramblerDefaults{{
+    {kScramblerTable, 2, 0x0000},
+}};
+static_assert(AllInside(kScramblerDefaults, Block::Advanced));
+
+void WriteOptionalFeatureDefaults(std::uint8_t* image) { WriteTable(image, kScramblerDefaults); }
+
+// ---- DTMF ----------------------------------------------------------------
+
+constexpr int kDtmf = 0x480;
+constexpr int kDtmfIdCount = kDtmf + 0x10;
+constexpr int kDtmfIdDigits = kDtmf + 0x11;
+constexpr int kDtmfIdBytes = 5;
+constexpr int kDtmfAutodial = kDtmf + 0x30;
+constexpr int kDtmfAutodialStride = 9;
+constexpr int kDtmfAutodialEntries = 8;
+constexpr std::string_view kDefaultDtmfId = "000";
+
+constexpr std::array<Default, 15> kDtmfDefaults{{
+    {kDtmf + 0x00, 1, '0'},     // speed 6 digit/s
+    {kDtmf + 0x01, 2, 200},     // first digit delay, ms
+    {kDtmf + 0x03, 2, 0},       // first digit time, ms
+    {kDtmf + 0x05, 2, 0},       // * and # digit time, ms
+    {kDtmf + 0x07, 1, 0xFF},    // D code assignment: none
+    {kDtmf + 0x08, 2, 10},      // auto reset timer, s
+    {kDtmf + 0x0A, 1, 0xFF},    // group code: off
+    {kDtmf + 0x0B, 1, 1},       // alert tone on individual call
+    {kDtmf + 0x0C, 1, 2},       // alert tone on group call
+    {kDtmf + 0x0D, 1, 0xFF},    // transpond: off
+    {kDtmf + 0x0E, 1, 0xDF},    // flags: sidetone (bit 5) on, all others 1
+    {kDtmf + 0x16, 1, 0},
+    {kDtmf + 0x1D, 1, 0xFF},    // stun code: none
+    {kDtmf + 0x1E, 1, 0xFF, 5}, // stun code digits
+    {kDtmf + 0x23, 1, '0'},     // stun code response
+}};
+static_assert(AllInside(kDtmfDefaults, Block::Dtmf));
+static_assert(kDtmfAutodial + kDtmfAutodialStride * kDtmfAutodialEntries <=
+              BlockBase(Block::Dtmf) + BlockSize(Block::Dtmf));
+
+void WriteDtmfDefaults(std::uint8_t* image) {
+  WriteTable(image, kDtmfDefaults);
+  image[kDtmfIdCount] = static_cast<std::uint8_t>(
+      PackDigitsInto(kDefaultDtmfId, image + kDtmfIdDigits, kDtmfIdBytes, DigitAlphabet::Dtmf));
+  // Autodial entries: empty (count 255, digits 0xFF).
+  for (int n = 0; n < kDtmfAutodialEntries; ++n) {
+    std::uint8_t* entry = image + kDtmfAutodial + kDtmfAutodialStride * n;
+    std::fill(entry, entry + kDtmfAutodialStride, kErased);
+  }
+}
+
+// ---- Embedded message password -------------------------------------------
+
+// No message password: length 255 and six 0xFF. (The two message areas are
+// zeroed by the data core.)
+constexpr std::array<Default, 2> kMessagePasswordDefaults{{
+    {0x7F0, 1, 0xFF},
+    {0x7F1, 1, 0xFF, 6},
+}};
+static_assert(AllInside(kMessagePasswordDefaults, Block::MessagePassword));
+
+void WriteMessagePasswordDefaults(std::uint8_t* image) {
+  WriteTable(image, kMessagePasswordDefaults);
+}
+
+constexpr BlockDefaults kSettingsDefaultsA[] = {
+    {"zones and channels", WriteChannelStoreDefaults},
+    {"optional features", WriteOptionalFeatureDefaults},
+    {"DTMF", WriteDtmfDefaults},
+    {"embedded message password", WriteMessagePasswordDefaults},
+};
+
+// ---- Walking the existing channels ---------------------------------------
+
+namespace zone_header {
+constexpr int kSize = 16;
+constexpr int kCount = 4;        // 1..16, 255 = none
+constexpr int kDataChannel = 6;  // channel number 1..16, 255 = none
+}  // namespace zone_header
+
+namespace channel {
+constexpr int kSize = 32;
+constexpr int kNumber = 0;         // channel number + 1; 255 = no record
+constexpr int kDecode = 11;        // u16 QT/DQT decode, 0xFFFF = off
+constexpr int kOptionSignal = 15;  // 0..15 system reference, ASCII option signaling, 255 = none
+constexpr int kOptionBits = 30;    // u16
+constexpr std::uint16_t kUnmuteMask = 0x0070;  // bits 4..6
+constexpr int kUnmuteShift = 4;
+constexpr std::uint16_t kDataOff = 1u << 13;  // 1 = off
+constexpr int kMaxPerZone = 16;
+}  // namespace channel
+
+constexpr std::uint8_t kNone = 0xFF;
+
+// Zone headers of the existing zones. Only start offsets whose header lies
+// inside the zone area count; a data set from a file or a transceiver may
+// hold anything there.
+template <class F>
+void ForEachZone(std::uint8_t* image, F&& visit) {
+  for (int z = 0; z < kZoneTableWords; ++z) {
+    const int start = GetU16(image + kZoneTableBase + 2 * z);
+    if (start < kZoneAreaBase || start + zone_header::kSize > kZoneAreaEnd) continue;
+    visit(image + start);
+  }
+}
+
+int ChannelCount(const std::uint8_t* header) {
+  const int count = header[zone_header::kCount];
+  return count == kNone ? 0 : count;
+}
+
+// ---- Channel field rules -------------------------------------------------
+
+bool HasDecodeTone(const std::uint8_t* rec) { return GetU16(rec + channel::kDecode) != 0xFFFF; }
+bool HasOptionSignal(const std::uint8_t* rec) { return rec[channel::kOptionSignal] != kNone; }
+
+int SpeakerUnmute(const std::uint8_t* rec) {
+  return (GetU16(rec + channel::kOptionBits) & channel::kUnmuteMask) >> channel::kUnmuteShift;
+}
+void SetSpeakerUnmute(std::uint8_t* rec, int v) {
+  std::uint16_t bits = GetU16(rec + channel::kOptionBits);
+  bits = static_cast<std::uint16_t>((bits & ~channel::kUnmuteMask) |
+                                    ((v << channel::kUnmuteShift) & channel::kUnmuteMask));
+  PutU16(rec + channel::kOptionBits, bits);
+}
+
+// Speaker unmute 0 and 1 go with no decode tone and with one; 2 and 3 need
+// option signaling and no decode tone; 4 and 5 need both.
+void ApplySpeakerUnmuteRule(std::uint8_t* rec) {
+  int v = SpeakerUnmute(rec);
+  const bool qt = HasDecodeTone(rec);
+  const bool os = HasOptionSignal(rec);
+  if (v > 5) return;
+  if (v == 0 && qt) {
+    v = 1;
+  } else if (v == 1 && !qt) {
+    v = 0;
+  } else if (v == 2 || v == 3) {
+    if (!os) v = 0;
+    if (qt) v = 1;
+  } else if (v == 4 || v == 5) {
+    if (!os) v = 1;
+    if (!qt) v = 0;
+  }
+  SetSpeakerUnmute(rec, v);
+}
+
+void SetDataFlag(std::uint8_t* rec, bool on) {
+  std::uint16_t bits = GetU16(rec + channel::kOptionBits);
+  bits = on ? static_cast<std::uint16_t>(bits & ~channel::kDataOff)
+            : static_cast<std::uint16_t>(bits | channel::kDataOff);
+  PutU16(rec + channel::kOptionBits, bits);
+}
+
+// Brings one channel in line with the variant code t.
+void NormaliseChannel(std::uint8_t* rec, std::uint8_t t) {
+  std::uint8_t& os = rec[channel::kOptionSignal];
+  switch (t) {
+    case kVariantPlain:
+      // MDC-1200 and the 5-tone system reference are not available.
+      if (os == '4' || os < 16) {
+        os = kNone;
+        // As when the user clears the option signaling.
+        ApplySpeakerUnmuteRule(rec);
+      }
+      break;
+    case kVariant0:
+      // UnitRelay, the system reference, the unmute choices that need option
+      // signaling and the data function are not available.
+      if (os == '5' || os < 16) os = kNone;
+      SetSpeakerUnmute(rec, HasDecodeTone(rec) ? 1 : 0);
+      SetDataFlag(rec, false);
+      break;
+    case kVariant2:
+      os = 0;  // system 1
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::span<const BlockDefaults> SettingsDefaultsA() { return kSettingsDefaultsA; }
+
+void AdjustForVariantA(std::uint8_t* image) {
+  const std::uint8_t t = ModelView(image).Variant();
+  ForEachZone(image, [&](std::uint8_t* header) {
+    const int start = static_cast<int>(header - image);
+    const int fit = (kZoneAreaEnd - start - zone_header::kSize) / channel::kSize;
+    const int count = std::min({ChannelCount(header), channel::kMaxPerZone, fit});
+    std::uint8_t* first = header + zone_header::kSize;
+    for (int i = 0; i < count; ++i) {
+      std::uint8_t* rec = first + channel::kSize * i;
+      if (rec[channel::kNumber] == kNone) continue;
+      NormaliseChannel(rec, t);
+    }
+    // The data channel keeps its number through a change to variant 0 (where
+    // it is not used); back on the plain model its data function is on again,
+    // as the data channel requires.
+    const std::uint8_t dataChannel = header[zone_header::kDataChannel];
+    if (t == kVariantPlain && dataChannel >= 1 && dataChannel <= channel::kMaxPerZone) {
+      for (int i = 0; i < count; ++i) {
+        std::uint8_t* rec = first + channel::kSize * i;
+        if (rec[channel::kNumber] == dataChannel) SetDataFlag(rec, true);
+      }
+    }
+  });
+}
+
+// The option flags only decide which emergency detection rows are offered;
+// the stored settings stay as they are, so that switching a flag back brings
+// them back unchanged.
 void AdjustForOptionFlags(std::uint8_t*) {}
+
 }  // namespace zrp

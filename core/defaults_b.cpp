@@ -336,8 +336,9 @@ void WriteDefaults(std::uint8_t* image) {
 
 // ---- Advanced settings -----------------------------------------------------
 // QT reverse burst phase and the 2-pin jack settings sit in free bytes of the
-// optional features block; parameter 1 sits in the UnitRelay block (written
-// with it); the battery thresholds follow the scrambler code table.
+// optional features block; parameter 1 sits in the UnitRelay block and starts
+// off (erased with that block); the battery thresholds follow the scrambler
+// code table.
 constexpr std::array<Field, 4> kAdvancedCommon{{
     {0x18B, 1, 180},   // QT reverse burst phase, degrees
     {0x1DD, 1, 0xFF},  // TxD (2-pin jack): none

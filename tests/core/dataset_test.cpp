@@ -122,7 +122,9 @@ TEST_P(NewDataSetTest, HoldsHeaderModelAndFrequencyDefaults) {
   }
   EXPECT_EQ(GetTuningPoint(1, Direction::Receive), p.tuning2rx);
   EXPECT_EQ(GetTuningPoint(4, Direction::Transmit), p.tuning5tx);
-  EXPECT_EQ(GetU16(Image() + kTuningBase + 48), 0xFFFF);
+  // The fifth point's step codes take bytes 48-49; the rest of the block stays erased.
+  EXPECT_EQ(Image()[kTuningBase + 48], '3');
+  EXPECT_EQ(Bytes(kTuningBase + 50, 30), std::string(30, '\xFF'));
 
   EXPECT_EQ(Bytes(BlockBase(Block::Message), 64), std::string(64, '\0'));
   EXPECT_EQ(Bytes(BlockBase(Block::MessagePassword), 64), std::string(64, '\0'));

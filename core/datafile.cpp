@@ -1,0 +1,333 @@
+#include "core/datafile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "core/atomic_file.h"
+#include "core/catalogue.h"
+#include "core/dataset.h"
+#include "core/language.h"
+#include "core/prompt.h"
+
+namespace zrp {
+
+namespace fs = std::filesystem;
+
+const std::array<std::uint8_t, 10> kFileTag{'Z', 'R', 'P', '4', '1', '7', 'E', 0xFF, 0xFF, 0xFF};
+
+namespace {
+
+constexpr int kVersionOffset = 10;
+constexpr int kModelOffset = 16;
+constexpr int kTypeOffset = 32;
+constexpr int kPasswordOffset = 33;
+constexpr int kFirstImageRun = 50;  // image bytes before the key byte
+constexpr int kPreviewOffset = kKeyOffset + 1 + (1904 - kFirstImageRun);
+constexpr int kPreviewLength = 64;
+constexpr std::string_view kPasswordAlphabet = "qWbNeLosPd";
+
+bool g_encrypt = false;
+bool g_fileInformation = false;
+std::string g_password;
+
+// File offset of image byte i.
+constexpr int FileOffsetOfImage(int i) { return i < kFirstImageRun ? kFileHeaderSize + i : i + kFileHeaderSize + 1; }
+
+// The 64-byte header of a file, padded with 0xFF where the file is shorter.
+std::array<std::uint8_t, kFileHeaderSize> HeaderOf(std::span<const std::uint8_t> bytes) {
+  std::array<std::uint8_t, kFileHeaderSize> h;
+  h.fill(0xFF);
+  std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), h.size()), h.begin());
+  return h;
+}
+
+bool TagMatches(const std::uint8_t* h) { return std::equal(kFileTag.begin(), kFileTag.end(), h); }
+
+// Reads at most `count` bytes from the start of a file.
+std::vector<std::uint8_t> ReadPrefix(const fs::path& path, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> out(count);
+  if (!in) return {};
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return out;
+}
+
+// A language text that takes one argument: substituted where the text has a
+// place for it, appended otherwise.
+std::string TextWith(int id, const std::string& arg) {
+  const std::string text = Text(id);
+  if (text.find("%s") != std::string::npos) return FormatText(text, {arg});
+  return text + " " + arg;
+}
+
+bool AskOverwrite(const fs::path& path) {
+  Message m;
+  m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
+  m.buttons = Buttons::OkCancel;
+  m.icon = Icon::Exclamation;
+  m.captionId = kCaptionWarning;
+  m.defaultButton = 1;
+  return CurrentPrompt().Ask(m) == Answer::Ok;
+}
+
+}  // namespace
+
+std::string TagText(std::span<const std::uint8_t> tag) {
+  std::string s;
+  for (std::uint8_t b : tag) {
+    if (b == 0xFF || b == 0) break;
+    s.push_back(static_cast<char>(b));
+  }
+  return s;
+}
+
+bool EncryptMode() { return g_encrypt; }
+void SetEncryptMode(bool on) { g_encrypt = on; }
+bool FileInformation() { return g_fileInformation; }
+void SetFileInformation(bool on) { g_fileInformation = on; }
+
+const std::string& DataPassword() { return g_password; }
+void SetDataPassword(std::string digits) { g_password = std::move(digits); }
+
+std::array<std::uint8_t, 6> ScramblePassword(std::string_view digits) {
+  std::array<std::uint8_t, 6> out;
+  for (int i = 0; i < 6; ++i) {
+    const auto tag = static_cast<std::uint8_t>(kProductTag[i]);
+    const bool digit = i < static_cast<int>(digits.size()) && digits[i] >= '0' && digits[i] <= '9';
+    const std::uint8_t plain = digit ? static_cast<std::uint8_t>(kPasswordAlphabet[digits[i] - '0']) : 0xFF;
+    out[i] = static_cast<std::uint8_t>(plain ^ tag);
+  }
+  return out;
+}
+
+std::string DescramblePassword(const std::uint8_t* six) {
+  std::string digits;
+  for (int i = 0; i < 6; ++i) {
+    const char c = static_cast<char>(six[i] ^ static_cast<std::uint8_t>(kProductTag[i]));
+    const auto pos = kPasswordAlphabet.find(c);
+    if (pos == std::string_view::npos) break;  // no digit from here on
+    digits.push_back(static_cast<char>('0' + pos));
+  }
+  return digits;
+}
+
+std::uint8_t CurrentKeyByte() {
+  if (!g_encrypt) return 0;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::uint8_t>((local.tm_min + local.tm_sec + 1) % 256);
+}
+
+std::array<std::uint8_t, kDataFileSize> BuildDataFile(std::uint8_t key) {
+  std::uint8_t* header = Image() + kHeaderBase;
+  std::memcpy(header + header_block::kTag, kProductTag.data(), kProductTag.size());
+  std::memcpy(header + header_block::kVersion, kFormatVersion.data(), kFormatVersion.size());
+  std::memcpy(header + header_block::kRevision, kDataRevision.data(), kDataRevision.size());
+
+  std::array<std::uint8_t, kDataFileSize> file;
+  file.fill(0xFF);
+  std::copy(kFileTag.begin(), kFileTag.end(), file.begin());
+  std::memcpy(file.data() + kVersionOffset, kFormatVersion.data(), kFormatVersion.size());
+  std::memcpy(file.data() + kModelOffset, Image() + kModelBase, 16);
+  file[kTypeOffset] = kDataFileType;
+  if (!g_password.empty()) {
+    const auto scrambled = ScramblePassword(g_password);
+    std::copy(scrambled.begin(), scrambled.end(), file.begin() + kPasswordOffset);
+  }
+  for (int i = 0; i < kImageSize; ++i) file[FileOffsetOfImage(i)] = static_cast<std::uint8_t>(Image()[i] ^ key);
+  file[kKeyOffset] = key;
+  return file;
+}
+
+DataFileLoadResult ParseDataFile(std::span<const std::uint8_t> bytes, ImageBytes& out) {
+  DataFileLoadResult r;
+  const auto h = HeaderOf(bytes);
+  if (!TagMatches(h.data())) {
+    r.code = kDataWrongTag;
+    std::copy_n(h.begin(), r.foundTag.size(), r.foundTag.begin());
+    return r;
+  }
+  if (h[kTypeOffset] != kDataFileType) {
+    r.code = kDataWrongType;
+    return r;
+  }
+  if (!ModelBlockInCatalogue(h.data() + kModelOffset)) {
+    r.code = kDataBadModel;
+    return r;
+  }
+  if (!ModelBlockVariantValid(h.data() + kModelOffset)) {
+    r.code = kDataBadVariant;
+    return r;
+  }
+  // A short file reads what is there: the missing bytes stay erased.
+  const std::uint8_t key = bytes.size() > static_cast<std::size_t>(kKeyOffset) ? bytes[kKeyOffset] : 0;
+  for (int i = 0; i < kImageSize; ++i) {
+    const auto at = static_cast<std::size_t>(FileOffsetOfImage(i));
+    out[i] = at < bytes.size() ? static_cast<std::uint8_t>(bytes[at] ^ key) : kErased;
+  }
+  r.code = kDataLoaded;
+  return r;
+}
+
+DataFileSaveResult SaveDataFile(const fs::path& path) {
+  const auto file = BuildDataFile(CurrentKeyByte());
+  DataFileSaveResult r;
+  r.error = WriteFileAtomically(path, file);
+  r.code = r.error ? 1 : 0;
+  return r;
+}
+
+DataFileLoadResult LoadDataFile(const fs::path& path) {
+  std::vector<std::uint8_t> bytes;
+  DataFileLoadResult r;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    r.code = kDataCannotOpen;
+    r.error = std::make_error_code(std::errc::is_a_directory);
+    return r;
+  }
+  if (const std::error_code err = ReadWholeFile(path, bytes)) {
+    r.code = kDataCannotOpen;
+    r.error = err;
+    return r;
+  }
+  ImageBytes image;
+  r = ParseDataFile(bytes, image);
+  if (r.code == kDataLoaded) Data().ScratchArray() = image;
+  return r;
+}
+
+std::optional<DataFileInfo> ReadDataFileInfo(const fs::path& path) {
+  const auto bytes = ReadPrefix(path, kFileHeaderSize);
+  if (bytes.size() < static_cast<std::size_t>(kFileHeaderSize)) return std::nullopt;
+  if (!TagMatches(bytes.data()) || !ModelBlockInCatalogue(bytes.data() + kModelOffset))
+    return std::nullopt;
+  const std::uint8_t* m = bytes.data() + kModelOffset;
+  const int model = ModelIndex(m);
+  const int band = BandIndexInRange(model, m[model_block::kBand], m[model_block::kMarket]);
+  DataFileInfo info;
+  info.modelCaption = ModelCaption(model);
+  info.bandText = std::string(BandText(band));
+  info.formatVersion.assign(reinterpret_cast<const char*>(bytes.data() + kVersionOffset), 5);
+  return info;
+}
+
+std::optional<std::array<std::string, 2>> ReadDataFilePreview(const fs::path& path) {
+  if (!ReadDataFileInfo(path)) return std::nullopt;
+  const auto bytes = ReadPrefix(path, kPreviewOffset + kPreviewLength);
+  if (bytes.size() < static_cast<std::size_t>(kPreviewOffset + kPreviewLength)) return std::nullopt;
+  if (bytes[kTypeOffset] != kDataFileType) return std::nullopt;
+  const std::uint8_t key = bytes[kKeyOffset];
+  std::array<std::string, 2> lines;
+  for (int i = 0; i < kPreviewLength; ++i) {
+    const auto c = static_cast<std::uint8_t>(bytes[kPreviewOffset + i] ^ key);
+    lines[i / 32].push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : ' ');
+  }
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+// ---- Current file and commands ------------------------------------------
+
+CurrentFileState& CurrentFile() {
+  static CurrentFileState state;
+  return state;
+}
+
+int LoadFailureMessage(const DataFileLoadResult& r) {
+  switch (r.code) {
+    case kDataLoaded: return 0;
+    case kDataCannotOpen: return 10007001;
+    case kDataWrongTag:
+      return TagText(r.foundTag).find("ZRP") != std::string::npos ? 10007025 : 10007026;
+    case kDataBadModel:
+    case kDataWrongType: return 10007014;
+    case kDataBadVariant: return 10007040;
+    default: return 10007014;
+  }
+}
+
+void ReportLoadFailure(const DataFileLoadResult& r) {
+  const int id = LoadFailureMessage(r);
+  if (id == 0) return;
+  if (id == 10007025) ShowError(id, TextWith(id, TagText(r.foundTag)));
+  else ShowError(id);
+}
+
+void InstallLoadedDataSet(const fs::path& path) {
+  CurrentFile().folder = path.parent_path();
+  CurrentFile().name = path.filename().string();
+  CurrentHost().CloseAllEditors();
+  Data().InstallScratch();
+  RebuildIfForeign(true);
+  ApplyFrequencyLimits();
+  CheckRevision(DataSource::File);
+  Data().TakeSnapshot();
+  CurrentHost().DataSetReplaced();
+}
+
+bool OpenDataFile(const fs::path& path) {
+  const DataFileLoadResult r = LoadDataFile(path);
+  if (r.code != kDataLoaded) {
+    ReportLoadFailure(r);
+    return false;
+  }
+  InstallLoadedDataSet(path);
+  return true;
+}
+
+bool AskSaveIfModified(FileDialogs& dialogs) {
+  if (!Data().IsModified()) return true;
+  Message m;
+  m.text = FormatText("%s \"%s\" ?", {Text(10007010), CurrentFile().name});
+  m.buttons = Buttons::YesNoCancel;
+  m.icon = Icon::Exclamation;
+  m.captionId = 0;
+  switch (CurrentPrompt().Ask(m)) {
+    case Answer::Yes:
+      // Go on only when the data set was really saved.
+      return SaveAsCommand(dialogs);
+    case Answer::No: return true;
+    default: return false;
+  }
+}
+
+bool OpenCommand(FileDialogs& dialogs) {
+  if (!AskSaveIfModified(dialogs)) return false;
+  const auto path = dialogs.AskOpenPath(Text(10100001), "dat", CurrentFile().folder);
+  if (!path) return false;
+  return OpenDataFile(*path);
+}
+
+bool SaveToPath(const fs::path& path) {
+  const DataFileSaveResult r = SaveDataFile(path);
+  if (r.code != 0) {
+    ShowError(0, SystemErrorText(r.error) + "\n\n" + path.string());
+    return false;
+  }
+  CurrentFile().folder = path.parent_path();
+  CurrentFile().name = path.filename().string();
+  Data().TakeSnapshot();
+  return true;
+}
+
+bool SaveCommand() {
+  const fs::path path = CurrentFile().Path();
+  std::error_code ec;
+  if (fs::exists(path, ec) && !AskOverwrite(path)) return false;
+  return SaveToPath(path);
+}
+
+bool SaveAsCommand(FileDialogs& dialogs) {
+  const auto path =
+      dialogs.AskSavePath(Text(10100001), "dat", CurrentFile().folder, CurrentFile().name);
+  if (!path) return false;
+  return SaveToPath(*path);
+}
+
+}  // namespace zrp

@@ -1,0 +1,146 @@
+#include "core/tuningfile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/atomic_file.h"
+#include "core/dataset.h"
+#include "core/language.h"
+#include "core/prompt.h"
+
+namespace zrp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kVersionOffset = 10;
+constexpr int kTypeOffset = 32;
+constexpr int kInfoOffset = 64;
+
+bool HasTuningExtension(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".tun";
+}
+
+}  // namespace
+
+TuningFile& TuningFile::Instance() {
+  static TuningFile file;
+  return file;
+}
+
+const fs::path& TuningFile::Folder() const {
+  // Until a tuning file has been used the folder follows the data files.
+  return folder_.empty() ? CurrentFile().folder : folder_;
+}
+
+std::array<std::uint8_t, kTuningFileSize> TuningFile::Build() const {
+  std::array<std::uint8_t, kTuningFileSize> file;
+  file.fill(0xFF);
+  std::copy(kFileTag.begin(), kFileTag.end(), file.begin());
+  std::copy(kFormatVersion.begin(), kFormatVersion.end(), file.begin() + kVersionOffset);
+  file[kTypeOffset] = kTuningFileType;
+  std::copy(info_.begin(), info_.end(), file.begin() + kInfoOffset);
+  std::copy(buffer_.begin(), buffer_.end(), file.begin() + kTuningHeaderSize);
+  return file;
+}
+
+int TuningFile::Parse(std::span<const std::uint8_t> bytes) {
+  std::array<std::uint8_t, kTuningHeaderSize> header;
+  header.fill(0xFF);
+  std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), header.size()), header.begin());
+  std::copy_n(header.begin() + kInfoOffset, kInformationBlockSize, info_.begin());
+  if (!std::equal(kFileTag.begin(), kFileTag.end(), header.begin())) {
+    std::copy_n(header.begin(), foundTag_.size(), foundTag_.begin());
+    return kTuningWrongTag;
+  }
+  if (header[kTypeOffset] != kTuningFileType) return kTuningWrongType;
+  // Tuning values are never made up: a file too short to hold all of them
+  // cannot be read.
+  if (bytes.size() < static_cast<std::size_t>(kTuningFileSize)) return kTuningCannotOpen;
+  std::copy_n(bytes.begin() + kTuningHeaderSize, kTuningBufferSize, buffer_.begin());
+  return kTuningLoaded;
+}
+
+int TuningFile::LoadPath(const fs::path& path, std::error_code* error) {
+  if (!HasTuningExtension(path)) return kTuningCancelled;
+  std::vector<std::uint8_t> bytes;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) ec = std::make_error_code(std::errc::is_a_directory);
+  else ec = ReadWholeFile(path, bytes);
+  if (ec) {
+    if (error) *error = ec;
+    return kTuningCannotOpen;
+  }
+  const int result = Parse(bytes);
+  if (result == kTuningLoaded) {
+    folder_ = path.parent_path();
+    name_ = path.filename().string();
+  }
+  return result;
+}
+
+std::error_code TuningFile::WritePath(const fs::path& path) const {
+  return WriteFileAtomically(path, Build());
+}
+
+int TuningFile::LoadFailureMessage(int result) const {
+  switch (result) {
+    case kTuningCannotOpen: return 10007001;
+    case kTuningWrongTag: return TagText(foundTag_).find("ZRP") != std::string::npos ? 10007025 : 10007026;
+    case 5:
+    case kTuningWrongType: return 10007014;
+    default: return 0;  // loaded, cancelled, no buffer: nothing to say
+  }
+}
+
+int TuningFile::LoadTuningFile(FileDialogs& dialogs) {
+  const auto path = dialogs.AskOpenPath(Text(10406101), "tun", Folder());
+  if (!path) return kTuningCancelled;
+  const int result = LoadPath(*path);
+  const int message = LoadFailureMessage(result);
+  if (message == 10007025) {
+    std::string text = Text(message);
+    const std::string tag = TagText(foundTag_);
+    text = text.find("%s") != std::string::npos ? FormatText(text, {tag}) : text + " " + tag;
+    ShowError(message, text);
+  } else if (message != 0) {
+    ShowError(message);
+  }
+  return result;
+}
+
+int TuningFile::SaveTuningFile() {
+  const fs::path path = Folder() / name_;
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    Message m;
+    m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
+    m.buttons = Buttons::OkCancel;
+    m.icon = Icon::Exclamation;
+    m.captionId = kCaptionWarning;
+    m.defaultButton = 1;
+    if (CurrentPrompt().Ask(m) != Answer::Ok) return 1;
+  }
+  if (const std::error_code err = WritePath(path)) {
+    ShowError(0, SystemErrorText(err) + "\n\n" + path.string());
+    return 1;
+  }
+  return 0;
+}
+
+int TuningFile::SaveTuningFileAs(FileDialogs& dialogs) {
+  const auto path = dialogs.AskSavePath(Text(10406101), "tun", Folder(), name_);
+  if (!path) return 1;
+  if (const std::error_code err = WritePath(*path)) {
+    ShowError(0, SystemErrorText(err) + "\n\n" + path->string());
+    return 1;
+  }
+  folder_ = path->parent_path();
+  name_ = path->filename().string();
+  return 0;
+}
+
+}  // namespace zrp
