@@ -1,57 +1,156 @@
 // zrp417e-cli: the command-line program for operators and scripts.
+#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "cli/cli.h"
+#include "cli/terminal_prompt.h"
+#include "core/catalogue.h"
+#include "core/convert.h"
+#include "core/datafile.h"
 #include "core/dataset.h"
 #include "core/language.h"
 
-namespace {
+namespace zrp::cli {
 
-constexpr int kExitOk = 0;
-constexpr int kExitUsage = 64;
-
-void PrintHelp(std::FILE* out) {
-  std::fputs(
-      "Usage: zrp417e-cli COMMAND [OPTIONS]\n"
-      "\n"
-      "Programming software for the XR-4160 (VHF) and XR-4470 (UHF) transceivers,\n"
-      "for use from the shell.\n"
-      "\n"
-      "Commands:\n"
-      "  models     list the catalogue entries and their bands\n"
-      "\n"
-      "Options:\n"
-      "  --help     show this help and exit\n"
-      "\n"
-      "Exit status: 0 success, 1 failure (reported), 2 failure at the very end,\n"
-      "64 wrong usage.\n",
-      out);
+bool Args::Has(std::string_view flag) const {
+  for (const std::string& f : flags)
+    if (f == flag) return true;
+  return false;
 }
 
-int ListModels() {
-  for (int i = 0; i < zrp::kModelCount; ++i) {
-    const zrp::ModelInfo& m = zrp::kModels[i];
+std::optional<std::string> Args::Value(std::string_view name) const {
+  const auto it = values.find(std::string(name));
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<Args> Parse(const std::vector<std::string>& argv, const std::vector<OptionSpec>& accepted,
+                          std::string_view command) {
+  Args args;
+  auto find = [&](std::string_view name) -> const OptionSpec* {
+    for (const OptionSpec& o : kCommonOptions)
+      if (o.name == name) return &o;
+    for (const OptionSpec& o : accepted)
+      if (o.name == name) return &o;
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (a.size() < 2 || a[0] != '-' || a == "--") {
+      args.positional.push_back(a);
+      continue;
+    }
+    std::string name = a;
+    std::optional<std::string> inlineValue;
+    if (const auto eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+      name = a.substr(0, eq);
+      inlineValue = a.substr(eq + 1);
+    }
+    const OptionSpec* spec = find(name);
+    if (!spec) {
+      Usage(text::kUnknownOption, {name, std::string(command)});
+      return std::nullopt;
+    }
+    if (!spec->takesValue) {
+      args.flags.push_back(name);
+      continue;
+    }
+    if (inlineValue) {
+      args.values[name] = *inlineValue;
+    } else if (i + 1 < argv.size()) {
+      args.values[name] = argv[++i];
+    } else {
+      Usage(text::kOptionNeedsValue, {name});
+      return std::nullopt;
+    }
+  }
+  return args;
+}
+
+void SayText(const std::string& t) {
+  std::fputs(t.c_str(), stderr);
+  if (t.empty() || t.back() != '\n') std::fputc('\n', stderr);
+}
+
+void Say(int id, std::initializer_list<std::string> args) {
+  SayText(args.size() ? FormatText(Text(id), args) : Text(id));
+}
+
+int Usage(int id, std::initializer_list<std::string> args) {
+  Say(id, args);
+  return kExitUsage;
+}
+
+namespace {
+
+int ListModels(const Args&) {
+  for (int i = 0; i < kModelCount; ++i) {
+    const ModelInfo& m = kModels[i];
     for (int b = m.bandFirst; b < m.bandEnd; ++b)
-      std::printf("%-20s %s\n", zrp::ModelCaption(i).c_str(), std::string(zrp::BandText(b)).c_str());
+      std::printf("%-20s %s\n", ModelCaption(i).c_str(), std::string(BandText(b)).c_str());
   }
   return kExitOk;
 }
 
 }  // namespace
 
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = [] {
+    std::vector<Command> all = FileCommands();
+    all.push_back({"models", text::kHelpModels, {}, ListModels});
+    return all;
+  }();
+  return commands;
+}
+
+}  // namespace zrp::cli
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    PrintHelp(stderr);
+  using namespace zrp;
+  using namespace zrp::cli;
+  std::setlocale(LC_ALL, "");
+  TakeDecimalSeparatorFromLocale();
+
+  std::vector<std::string> all(argv + 1, argv + argc);
+  Language& language = Language::Instance();
+  language.SetIdDisplay(ArgumentsRequestIdDisplay(all));
+  TerminalPrompt quiet(false);
+  SetPrompt(&quiet);
+  if (!language.LoadLanguage("English")) return kExitFailed;
+
+  // The same start as the desktop program: an erased data set holding the
+  // default model's defaults.
+  Data().ClearImage();
+  InitialiseDefaults(true);
+  Data().TakeSnapshot();
+  CurrentFile().folder = std::filesystem::current_path();
+
+  if (all.empty()) {
+    Say(text::kHelp);
     return kExitUsage;
   }
-  const std::string_view command = argv[1];
+  const std::string command = all.front();
   if (command == "--help" || command == "-h" || command == "help") {
-    PrintHelp(stdout);
+    std::printf("%s\n", Text(text::kHelp).c_str());
     return kExitOk;
   }
-  if (command == "models") return ListModels();
-  std::fprintf(stderr, "zrp417e-cli: unknown command '%s' (try --help)\n", argv[1]);
-  return kExitUsage;
+  for (const Command& c : Commands()) {
+    if (c.name != command) continue;
+    const std::vector<std::string> rest(all.begin() + 1, all.end());
+    const auto args = Parse(rest, c.options, c.name);
+    if (!args) return kExitUsage;
+    if (args->Has("--help")) {
+      std::printf("%s\n", Text(c.helpTextId).c_str());
+      return kExitOk;
+    }
+    TerminalPrompt prompt(args->Has("--yes"));
+    SetPrompt(&prompt);
+    SetEncryptMode(args->Has("--encrypt"));
+    const int status = c.run(*args);
+    SetPrompt(nullptr);
+    return status;
+  }
+  return Usage(text::kUnknownCommand, {command});
 }

@@ -259,26 +259,26 @@ void ReportLoadFailure(const DataFileLoadResult& r) {
   else ShowError(id);
 }
 
-void InstallLoadedDataSet(const fs::path& path) {
+OpenOutcome InstallLoadedDataSet(const fs::path& path) {
   CurrentFile().folder = path.parent_path();
   CurrentFile().name = path.filename().string();
   CurrentHost().CloseAllEditors();
   Data().InstallScratch();
   RebuildIfForeign(true);
   ApplyFrequencyLimits();
-  CheckRevision(DataSource::File);
+  const bool accepted = CheckRevision(DataSource::File);
   Data().TakeSnapshot();
   CurrentHost().DataSetReplaced();
+  return accepted ? OpenOutcome::Opened : OpenOutcome::Replaced;
 }
 
-bool OpenDataFile(const fs::path& path) {
+OpenOutcome OpenDataFile(const fs::path& path) {
   const DataFileLoadResult r = LoadDataFile(path);
   if (r.code != kDataLoaded) {
     ReportLoadFailure(r);
-    return false;
+    return OpenOutcome::Failed;
   }
-  InstallLoadedDataSet(path);
-  return true;
+  return InstallLoadedDataSet(path);
 }
 
 bool AskSaveIfModified(FileDialogs& dialogs) {
@@ -301,7 +301,7 @@ bool OpenCommand(FileDialogs& dialogs) {
   if (!AskSaveIfModified(dialogs)) return false;
   const auto path = dialogs.AskOpenPath(Text(10100001), "dat", CurrentFile().folder);
   if (!path) return false;
-  return OpenDataFile(*path);
+  return OpenDataFile(*path) != OpenOutcome::Failed;
 }
 
 bool SaveToPath(const fs::path& path) {

@@ -115,11 +115,16 @@ int LoadFailureMessage(const DataFileLoadResult& result);
 // Shows the message for a failed load.
 void ReportLoadFailure(const DataFileLoadResult& result);
 
+enum class OpenOutcome {
+  Opened,    // the file's data set is the data set now
+  Failed,    // not loaded; the message was shown; nothing changed
+  Replaced,  // loaded, but its revision is newer: a new data set took its place
+};
 // Installs a loaded scratch copy as the data set with every consequence of
 // opening a file (rebuild of a foreign set, limits, revision check, snapshot).
-void InstallLoadedDataSet(const std::filesystem::path& path);
-// Open from a known path (no dialog, no ask-to-save); true when opened.
-bool OpenDataFile(const std::filesystem::path& path);
+OpenOutcome InstallLoadedDataSet(const std::filesystem::path& path);
+// Open from a known path (no dialog, no ask-to-save).
+OpenOutcome OpenDataFile(const std::filesystem::path& path);
 
 bool AskSaveIfModified(FileDialogs& dialogs);
 bool OpenCommand(FileDialogs& dialogs);

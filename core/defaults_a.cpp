@@ -13,6 +13,7 @@
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/defaults.h"
+#include "core/zones.h"
 #include "core/image.h"
 
 namespace zrp {
@@ -171,42 +172,18 @@ constexpr BlockDefaults kSettingsDefaultsA[] = {
 
 // ---- Walking the existing channels ---------------------------------------
 
-namespace zone_header {
-constexpr int kSize = 16;
-constexpr int kCount = 4;        // 1..16, 255 = none
-constexpr int kDataChannel = 6;  // channel number 1..16, 255 = none
-}  // namespace zone_header
-
 namespace channel {
-constexpr int kSize = 32;
-constexpr int kNumber = 0;         // channel number + 1; 255 = no record
-constexpr int kDecode = 11;        // u16 QT/DQT decode, 0xFFFF = off
-constexpr int kOptionSignal = 15;  // 0..15 system reference, ASCII option signaling, 255 = none
-constexpr int kOptionBits = 30;    // u16
+constexpr int kNumber = zones::record::kNumber;
+constexpr int kDecode = zones::record::kDecode;
+constexpr int kOptionSignal = zones::record::kOptionSignal;
+constexpr int kOptionBits = zones::record::kOptionBits;
 constexpr std::uint16_t kUnmuteMask = 0x0070;  // bits 4..6
 constexpr int kUnmuteShift = 4;
 constexpr std::uint16_t kDataOff = 1u << 13;  // 1 = off
-constexpr int kMaxPerZone = 16;
+constexpr int kMaxPerZone = zones::kMaxPerZone;
 }  // namespace channel
 
-constexpr std::uint8_t kNone = 0xFF;
-
-// Zone headers of the existing zones. Only start offsets whose header lies
-// inside the zone area count; a data set from a file or a transceiver may
-// hold anything there.
-template <class F>
-void ForEachZone(std::uint8_t* image, F&& visit) {
-  for (int z = 0; z < kZoneTableWords; ++z) {
-    const int start = GetU16(image + kZoneTableBase + 2 * z);
-    if (start < kZoneAreaBase || start + zone_header::kSize > kZoneAreaEnd) continue;
-    visit(image + start);
-  }
-}
-
-int ChannelCount(const std::uint8_t* header) {
-  const int count = header[zone_header::kCount];
-  return count == kNone ? 0 : count;
-}
+constexpr std::uint8_t kNone = zones::kNone;
 
 // ---- Channel field rules -------------------------------------------------
 
@@ -284,27 +261,20 @@ std::span<const BlockDefaults> SettingsDefaultsA() { return kSettingsDefaultsA; 
 
 void AdjustForVariantA(std::uint8_t* image) {
   const std::uint8_t t = ModelView(image).Variant();
-  ForEachZone(image, [&](std::uint8_t* header) {
-    const int start = static_cast<int>(header - image);
-    const int fit = (kZoneAreaEnd - start - zone_header::kSize) / channel::kSize;
-    const int count = std::min({ChannelCount(header), channel::kMaxPerZone, fit});
-    std::uint8_t* first = header + zone_header::kSize;
-    for (int i = 0; i < count; ++i) {
-      std::uint8_t* rec = first + channel::kSize * i;
-      if (rec[channel::kNumber] == kNone) continue;
-      NormaliseChannel(rec, t);
-    }
-    // The data channel keeps its number through a change to variant 0 (where
-    // it is not used); back on the plain model its data function is on again,
-    // as the data channel requires.
-    const std::uint8_t dataChannel = header[zone_header::kDataChannel];
-    if (t == kVariantPlain && dataChannel >= 1 && dataChannel <= channel::kMaxPerZone) {
-      for (int i = 0; i < count; ++i) {
-        std::uint8_t* rec = first + channel::kSize * i;
-        if (rec[channel::kNumber] == dataChannel) SetDataFlag(rec, true);
-      }
-    }
-  });
+  zones::ForEachChannel(image, [&](int, std::uint8_t* rec) { NormaliseChannel(rec, t); });
+  // The data channel keeps its number through a change to variant 0 (where
+  // it is not used); back on the plain model its data function is on again,
+  // as the data channel requires.
+  if (t != kVariantPlain) return;
+  for (int z = 0; z < zones::kZoneCount; ++z) {
+    const int start = zones::ZoneStart(image, z);
+    if (start < 0) continue;
+    const std::uint8_t dataChannel = image[start + zones::header::kDataChannel];
+    if (dataChannel < 1 || dataChannel > channel::kMaxPerZone) continue;
+    zones::ForEachChannel(image, [&](int zone, std::uint8_t* rec) {
+      if (zone == z && rec[channel::kNumber] == dataChannel) SetDataFlag(rec, true);
+    });
+  }
 }
 
 // The option flags only decide which emergency detection rows are offered;

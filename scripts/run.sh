@@ -7,4 +7,4 @@ scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$(nproc)"
 
-exec build/cli/zrp417e-cli --help
+exec build/bin/zrp417e-cli --help

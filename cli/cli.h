@@ -1,0 +1,109 @@
+// Shared pieces of the command-line program: argument parsing, output of
+// language texts, exit statuses and the command table.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zrp::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;      // failure, already reported
+inline constexpr int kExitAtEnd = 2;       // failure at the very end (mode or port)
+inline constexpr int kExitUsage = 64;      // wrong usage
+
+// One option a command accepts.
+struct OptionSpec {
+  std::string_view name;  // "--model", "-o"
+  bool takesValue;
+};
+
+struct Args {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // options with a value
+  std::vector<std::string> flags;             // options without one
+  bool Has(std::string_view flag) const;
+  std::optional<std::string> Value(std::string_view name) const;
+};
+
+// Options every command accepts.
+inline constexpr OptionSpec kCommonOptions[] = {{"--help", false}, {"--yes", false}, {"--encrypt", false}};
+
+// Parses argv after the command name; on error reports it and returns nullopt.
+std::optional<Args> Parse(const std::vector<std::string>& argv, const std::vector<OptionSpec>& accepted,
+                          std::string_view command);
+
+struct Command {
+  std::string_view name;
+  int helpTextId;  // language text with the command's usage
+  std::vector<OptionSpec> options;
+  int (*run)(const Args& args);
+};
+
+// The commands, in the order --help lists them.
+const std::vector<Command>& Commands();
+// Command tables of the separate command files.
+std::vector<Command> FileCommands();
+
+// Writes a language text (and an optional formatted argument list) as one
+// line on standard error.
+void Say(int textId, std::initializer_list<std::string> args = {});
+void SayText(const std::string& text);
+// Reports wrong usage and returns kExitUsage.
+int Usage(int textId, std::initializer_list<std::string> args = {});
+
+// Texts of the command line.
+namespace text {
+inline constexpr int kHelp = 18800001;
+inline constexpr int kHelpNew = 18800002;
+inline constexpr int kHelpInfo = 18800003;
+inline constexpr int kHelpDump = 18800004;
+inline constexpr int kHelpCopy = 18800005;
+inline constexpr int kHelpHexInfo = 18800006;
+inline constexpr int kHelpModels = 18800007;
+inline constexpr int kUnknownCommand = 18800010;
+inline constexpr int kUnknownOption = 18800011;
+inline constexpr int kOptionNeedsValue = 18800012;
+inline constexpr int kMissingArgument = 18800013;
+inline constexpr int kUnknownModel = 18800014;
+inline constexpr int kBandRequired = 18800015;
+inline constexpr int kUnknownBand = 18800016;
+inline constexpr int kBadVariant = 18800017;
+inline constexpr int kVariantNotForMarket = 18800018;
+inline constexpr int kNoTerminal = 18800019;
+inline constexpr int kAnswerPrompt = 18800020;
+inline constexpr int kBadPassword = 18800021;
+inline constexpr int kSaved = 18800022;
+inline constexpr int kTooManyArguments = 18800023;
+inline constexpr int kDataRevision = 18800030;
+inline constexpr int kDataPassword = 18800031;
+inline constexpr int kZones = 18800032;
+inline constexpr int kChannels = 18800033;
+inline constexpr int kYes = 18800034;
+inline constexpr int kNo = 18800035;
+inline constexpr int kZone = 18800040;
+inline constexpr int kChannel = 18800041;
+inline constexpr int kReceive = 18800042;
+inline constexpr int kTransmit = 18800043;
+inline constexpr int kDecode = 18800044;
+inline constexpr int kEncode = 18800045;
+inline constexpr int kVariant = 18800046;
+inline constexpr int kOptionA = 18800047;
+inline constexpr int kOptionB = 18800048;
+inline constexpr int kMarketCode = 18800049;
+inline constexpr int kBandCode = 18800050;
+inline constexpr int kProductTag = 18800051;
+inline constexpr int kNoChannels = 18800052;
+inline constexpr int kHexLoads = 18800060;
+inline constexpr int kHexAreas = 18800061;
+inline constexpr int kHexVersion = 18800062;
+inline constexpr int kHexChunks = 18800063;
+inline constexpr int kHexChecksum = 18800064;
+inline constexpr int kHexRejected = 18800065;
+inline constexpr int kHexNoVersion = 18800066;
+}  // namespace text
+
+}  // namespace zrp::cli

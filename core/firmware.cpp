@@ -1,0 +1,290 @@
+#include "core/firmware.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include "core/language.h"
+
+namespace zrp {
+
+namespace {
+
+constexpr std::string_view kEndLine = ":00000001FF";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string Hex2(unsigned value) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X", value & 0xFFu);
+  return buf;
+}
+
+enum class LineOutcome { Continue, End, Fail };
+
+// Reads the records of a file one line at a time.
+class HexReader {
+ public:
+  explicit HexReader(FirmwareImage& image) : image_(image) {}
+
+  // `line` without its line ending.
+  LineOutcome Line(std::string_view line) {
+    ++lineNumber_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line == kEndLine) return LineOutcome::End;
+
+    if (line.front() != ':') return Fail(HexError::NoColon);
+    if (line.size() % 2 == 0) return Fail(HexError::EvenLength);
+    if (line.size() < 8) return Fail(HexError::TooShort);
+
+    // Every pair after the colon is one byte.
+    const std::size_t count = (line.size() - 1) / 2;
+    bytes_.resize(count);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int hi = HexValue(line[1 + 2 * i]);
+      const int lo = HexValue(line[2 + 2 * i]);
+      if (hi < 0 || lo < 0) return Fail(HexError::BadDigit);
+      bytes_[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+      sum += bytes_[i];
+    }
+    // Count, offset (2), type, data, checksum: the data is what the count says.
+    const std::size_t dataCount = bytes_[0];
+    if (count != dataCount + 5) return Fail(HexError::CountMismatch);
+    if ((sum & 0xFFu) != 0) return Fail(HexError::Checksum);
+
+    const std::uint32_t offset = static_cast<std::uint32_t>(bytes_[1]) << 8 | bytes_[2];
+    const int type = bytes_[3];
+    const std::uint8_t* data = bytes_.data() + 4;
+    switch (type) {
+      case 0x00:
+        for (std::size_t i = 0; i < dataCount; ++i) {
+          const std::uint32_t address = segmentBase_ + offset + static_cast<std::uint32_t>(i);
+          if (!image_.Set(address, data[i])) return Fail(HexError::AddressTooHigh);
+        }
+        return LineOutcome::Continue;
+      case 0x02:
+        if (dataCount != 2) return Fail(HexError::BadSegmentRecord);
+        segmentBase_ = (static_cast<std::uint32_t>(data[0]) << 8 | data[1]) * 16;
+        return LineOutcome::Continue;
+      case 0x01:
+        return Fail(HexError::EndRecordMisspelt);
+      default:
+        result_.recordType = type;
+        return Fail(HexError::UnsupportedType);
+    }
+  }
+
+  HexLoadResult& Result() { return result_; }
+
+ private:
+  LineOutcome Fail(HexError error) {
+    result_.error = error;
+    result_.line = lineNumber_;
+    return LineOutcome::Fail;
+  }
+
+  FirmwareImage& image_;
+  HexLoadResult result_;
+  std::vector<std::uint8_t> bytes_;
+  std::uint32_t segmentBase_ = 0;
+  int lineNumber_ = 0;
+};
+
+// The checks after the last record: a known file kind and, for area 1, a
+// version byte with a text. Sets the area flags on success.
+HexLoadResult Finish(LineOutcome last, HexReader& reader, FirmwareImage& image) {
+  HexLoadResult& r = reader.Result();
+  if (last == LineOutcome::Fail) return r;
+  if (last != LineOutcome::End) {
+    r.error = HexError::NoEndRecord;
+    return r;
+  }
+  const std::uint8_t areas = AreasOfFileKind(image.FileKind());
+  if (areas == 0) {
+    r.error = HexError::NoArea;
+    r.value = image.FileKind();
+    return r;
+  }
+  if ((areas & AreaBit(1)) && image.VersionTextId() == 0) {
+    r.error = HexError::UnknownVersion;
+    r.value = image.VersionByte();
+    return r;
+  }
+  image.SetAreaFlags(areas);
+  return r;
+}
+
+}  // namespace
+
+std::uint8_t AreasOfFileKind(std::uint8_t kind) {
+  switch (kind) {
+    case 1:
+    case 4: return AreaBit(1);
+    case 2: return AreaBit(2) | AreaBit(0);
+    case 3: return AreaBit(0);
+    default: return 0;
+  }
+}
+
+int VersionTextIdOf(std::uint8_t code) {
+  for (const VersionText& v : kVersionTexts)
+    if (v.code == code) return v.textId;
+  return 0;
+}
+
+// ---- FirmwareImage ---------------------------------------------------------
+
+FirmwareImage::FirmwareImage() : bytes_(kBufferSize, kFlashBlank) { bytes_[0] = 0; }
+
+void FirmwareImage::Clear() {
+  bytes_[0] &= static_cast<std::uint8_t>(~kAreaFlagMask);
+  std::fill(bytes_.begin() + 1, bytes_.end(), kFlashBlank);
+}
+
+bool FirmwareImage::HasArea(int area) const {
+  return area >= 0 && area < kFlashAreaCount && (bytes_[0] & AreaBit(area)) != 0;
+}
+
+void FirmwareImage::SetAreaFlags(std::uint8_t flags) {
+  bytes_[0] = static_cast<std::uint8_t>((bytes_[0] & ~kAreaFlagMask) | (flags & kAreaFlagMask));
+}
+
+std::uint8_t FirmwareImage::At(std::uint32_t address) const {
+  return address <= kFlashLastAddress ? bytes_[1 + address] : kFlashBlank;
+}
+
+bool FirmwareImage::Set(std::uint32_t address, std::uint8_t value) {
+  if (address > kFlashLastAddress) return false;
+  bytes_[1 + address] = value;
+  return true;
+}
+
+std::span<const std::uint8_t> FirmwareImage::Bytes(std::uint32_t address, std::size_t count) const {
+  if (address > kFlashLastAddress) return {};
+  count = std::min<std::size_t>(count, kFlashSize - address);
+  return std::span<const std::uint8_t>(bytes_).subspan(1 + address, count);
+}
+
+std::string FirmwareImage::VersionText() const {
+  const int id = VersionTextId();
+  return id == 0 ? std::string() : Text(id);
+}
+
+// ---- Reader ----------------------------------------------------------------
+
+HexLoadResult LoadHexText(std::string_view contents, FirmwareImage& image) {
+  image.Clear();
+  HexReader reader(image);
+  LineOutcome outcome = LineOutcome::Continue;
+  // Lines as a line reader sees them: a final line ending adds no empty line.
+  std::size_t pos = 0;
+  while (pos < contents.size() && outcome == LineOutcome::Continue) {
+    const std::size_t nl = contents.find('\n', pos);
+    const std::size_t end = nl == std::string_view::npos ? contents.size() : nl;
+    outcome = reader.Line(contents.substr(pos, end - pos));
+    pos = nl == std::string_view::npos ? contents.size() : nl + 1;
+  }
+  return Finish(outcome, reader, image);
+}
+
+HexLoadResult LoadHexFile(const std::filesystem::path& path, FirmwareImage& image) {
+  image.Clear();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    HexLoadResult r;
+    r.error = HexError::CannotOpen;
+    r.system = std::make_error_code(std::errc::is_a_directory);
+    return r;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    HexLoadResult r;
+    r.error = HexError::CannotOpen;
+    r.system = std::error_code(errno ? errno : ENOENT, std::generic_category());
+    return r;
+  }
+  HexReader reader(image);
+  LineOutcome outcome = LineOutcome::Continue;
+  std::string line;
+  while (outcome == LineOutcome::Continue && std::getline(in, line)) outcome = reader.Line(line);
+  if (in.bad()) {
+    HexLoadResult r;
+    r.error = HexError::CannotOpen;
+    r.system = std::make_error_code(std::errc::io_error);
+    return r;
+  }
+  return Finish(outcome, reader, image);
+}
+
+std::string HexLoadResult::Reason() const {
+  const std::string at = "line " + std::to_string(line) + ": ";
+  switch (error) {
+    case HexError::None: return "loaded";
+    case HexError::CannotOpen: return "cannot read the file: " + system.message();
+    case HexError::NoColon: return at + "does not start with ':'";
+    case HexError::EvenLength: return at + "the hex digits do not form whole bytes";
+    case HexError::TooShort: return at + "shorter than 8 characters";
+    case HexError::BadDigit: return at + "character that is not a hex digit";
+    case HexError::CountMismatch: return at + "byte count does not match the line length";
+    case HexError::Checksum: return at + "checksum mismatch";
+    case HexError::BadSegmentRecord: return at + "segment address record without 2 data bytes";
+    case HexError::EndRecordMisspelt:
+      return at + "record type 01 is only accepted as the end line " + std::string(kEndLine);
+    case HexError::UnsupportedType: return at + "record type " + Hex2(static_cast<unsigned>(recordType)) + " is not supported";
+    case HexError::AddressTooHigh: return at + "address above 0xFFFFF";
+    case HexError::NoEndRecord: return "no end-of-file record";
+    case HexError::NoArea: return "no area selected (file kind byte 0x" + Hex2(value) + ")";
+    case HexError::UnknownVersion: return "firmware version byte 0x" + Hex2(value) + " unknown";
+  }
+  return "unknown failure";
+}
+
+// ---- Chunks, progress and checksums ---------------------------------------
+
+bool ChunkIsBlank(const FirmwareImage& image, std::uint32_t address) {
+  const auto bytes = image.Bytes(address, kFlashChunkSize);
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == kFlashBlank; });
+}
+
+std::vector<std::uint32_t> AreaChunks(const FirmwareImage& image, int area) {
+  std::vector<std::uint32_t> chunks;
+  if (area < 0 || area >= kFlashAreaCount) return chunks;
+  for (const AddressRange& range : kFlashAreas[static_cast<std::size_t>(area)].ranges)
+    for (std::uint32_t a = range.first; a <= range.last; a += kFlashChunkSize)
+      if (!ChunkIsBlank(image, a)) chunks.push_back(a);
+  return chunks;
+}
+
+int ProgressTotal(const FirmwareImage& image) {
+  static constexpr int kSteps[kFlashAreaCount] = {2, 2, 1};  // erase and verify steps
+  int total = 0;
+  for (int area = 0; area < kFlashAreaCount; ++area)
+    if (image.HasArea(area)) total += static_cast<int>(AreaChunks(image, area).size()) + kSteps[area];
+  return total;
+}
+
+std::uint16_t RangeChecksum(const FirmwareImage& image, AddressRange range) {
+  if (range.last < range.first) return 0;
+  const auto bytes = image.Bytes(range.first, range.last - range.first + 1);
+  unsigned sum = 0;
+  for (std::uint8_t b : bytes) sum += b;
+  return static_cast<std::uint16_t>(sum & 0xFFFFu);
+}
+
+std::vector<AddressRange> VerificationRanges(std::uint8_t areaFlags) {
+  std::vector<AddressRange> ranges;
+  for (int area : {1, 0}) {
+    const FlashArea& a = kFlashAreas[static_cast<std::size_t>(area)];
+    if ((areaFlags & AreaBit(area)) && a.verified) ranges.insert(ranges.end(), a.ranges.begin(), a.ranges.end());
+  }
+  return ranges;
+}
+
+}  // namespace zrp
