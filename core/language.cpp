@@ -168,13 +168,19 @@ Language& Language::Instance() {
 void Language::Reset() {
   const bool idDisplay = idDisplay_;
   const fs::path remembered = rememberedFolder_;
+  std::vector<fs::path> folders = std::move(searchFolders_);
   *this = Language();
   idDisplay_ = idDisplay;
   rememberedFolder_ = remembered;
+  searchFolders_ = std::move(folders);
 }
 
 std::vector<fs::path> Language::SearchFolders() const {
-  std::vector<fs::path> folders;
+  std::vector<fs::path> folders = searchFolders_;
+  if (!folders.empty()) {
+    if (!rememberedFolder_.empty()) folders.push_back(rememberedFolder_);
+    return folders;
+  }
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) folders.push_back(exe.parent_path());

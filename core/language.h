@@ -82,6 +82,8 @@ class Language {
   // the working folder, the installed data folder and the executable search
   // path, then the remembered language folder.
   std::vector<std::filesystem::path> SearchFolders() const;
+  // Replaces the standard folders (not the remembered one); empty restores them.
+  void SetSearchFolders(std::vector<std::filesystem::path> folders) { searchFolders_ = std::move(folders); }
   void SetRememberedFolder(std::filesystem::path folder) { rememberedFolder_ = std::move(folder); }
   std::filesystem::path Locate() const;
 
@@ -113,6 +115,7 @@ class Language {
  private:
   std::filesystem::path path_;
   std::filesystem::path rememberedFolder_;
+  std::vector<std::filesystem::path> searchFolders_;
   std::string headerLine_;
   std::string fontLine_;
   std::vector<std::string> columns_;

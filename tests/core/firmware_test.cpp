@@ -163,7 +163,9 @@ TEST(FirmwareHex, FailuresNameReasonAndLine) {
     const HexLoadResult r = LoadHexText(c.text, image);
     EXPECT_EQ(r.error, c.error) << r.Reason();
     EXPECT_EQ(r.line, c.line);
-    if (!c.reason.empty()) EXPECT_EQ(r.Reason(), c.reason);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(r.Reason(), c.reason);
+    }
     EXPECT_EQ(image.AreaFlags(), 0) << "a failed load must leave no area selected";
   }
 }
@@ -180,7 +182,7 @@ TEST(FirmwareHex, FileReaderMatchesTextReader) {
     EXPECT_EQ(image.VersionTextId(), 10506106);
   }
   {
-    std::ofstream(dir / "bad.hex", std::ios::binary) << KindFile(2) << ":0100000001FE\r\n";
+    std::ofstream(dir / "bad.hex", std::ios::binary) << KindFile(2) << ":0100000100FE\r\n";
     const HexLoadResult r = LoadHexFile(dir / "bad.hex", image);
     EXPECT_EQ(r.error, HexError::EndRecordMisspelt);
     EXPECT_EQ(r.line, 5);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/scripted_prompt.h"
+#include "support/temp_dir.h"
 
 namespace zrp {
 namespace {
@@ -103,25 +104,20 @@ TEST(LanguageFile, ErrorCodes) {
     EXPECT_EQ(lang.Error(), kLanguageUnreadable);
   }
   {
-    // Not found anywhere on the search path.
+    // Not found in any folder searched; then found in the remembered folder.
     test::ScriptedPrompt prompt;
+    test::TempDir empty, remembered;
     Language lang;
-    const fs::path empty = fs::temp_directory_path() / "zrp-no-language";
-    fs::create_directories(empty);
-    const fs::path old = fs::current_path();
-    fs::current_path(empty);
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
-    setenv("PATH", empty.c_str(), 1);
-    const bool found = !lang.Locate().empty();
-    const bool loaded = !found && lang.LoadLanguage("English");
-    setenv("PATH", savedPath.c_str(), 1);
-    fs::current_path(old);
-    if (found) GTEST_SKIP() << "a language file is installed system-wide";
-    EXPECT_FALSE(loaded);
+    lang.SetSearchFolders({empty.Path()});
+    EXPECT_FALSE(lang.LoadLanguage("English"));
     EXPECT_EQ(lang.Error(), kLanguageNotFound);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, kLanguageMissingText);
+
+    fs::copy_file(ZRP_SOURCE_LANG_FILE, remembered / kLanguageFileName);
+    lang.SetRememberedFolder(remembered.Path());
+    EXPECT_TRUE(lang.LoadLanguage("English"));
+    EXPECT_EQ(lang.FilePath(), remembered / kLanguageFileName);
   }
 }
 

@@ -1,0 +1,91 @@
+// Writes a small seed corpus for each fuzz target with the program's own
+// writers: fuzz_seeds <output folder> <language file>.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/datafile.h"
+#include "core/dataset.h"
+#include "core/tuningfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename Bytes>
+void Write(const fs::path& path, const Bytes& bytes, std::size_t count) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(count));
+}
+void Write(const fs::path& path, const std::string& text) { Write(path, text, text.size()); }
+
+std::string Record(int type, unsigned offset, const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> b{static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(offset >> 8),
+                              static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(type)};
+  b.insert(b.end(), data.begin(), data.end());
+  unsigned sum = 0;
+  for (auto x : b) sum += x;
+  b.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+  std::string line = ":";
+  char hex[3];
+  for (auto x : b) {
+    std::snprintf(hex, sizeof hex, "%02X", x);
+    line += hex;
+  }
+  return line + "\r\n";
+}
+
+std::string Segment(unsigned segment) {
+  return Record(2, 0, {static_cast<std::uint8_t>(segment >> 8), static_cast<std::uint8_t>(segment)});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: fuzz_seeds <output folder> <language file>\n";
+    return 2;
+  }
+  const fs::path out = argv[1];
+  for (const char* t : {"fuzz_hex", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile"})
+    fs::create_directories(out / t);
+
+  // HEX: a kind 1 file (area 1 with version byte) and a kind 2 file (areas 0
+  // and 2) with data across a segment boundary.
+  const std::string end = ":00000001FF\r\n";
+  Write(out / "fuzz_hex" / "area1.hex", Segment(0x0000) + Record(0, 0xE040, {1}) + Segment(0x8000) +
+                                            Record(0, 0x0000, {3, 0x10, 0x20, 0x30}) + end);
+  Write(out / "fuzz_hex" / "area02.hex", Segment(0x0000) + Record(0, 0xE040, {2}) + Segment(0x1000) +
+                                             Record(0, 0xFFFE, {0xAA, 0xBB}) + Segment(0xF000) +
+                                             Record(0, 0xFFFC, {1, 2, 3, 4}) + "\n");
+
+  // Language: the project's file and a header-only one.
+  std::error_code ec;
+  fs::copy_file(argv[2], out / "fuzz_language" / "full.lng", fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::cerr << "cannot copy " << argv[2] << ": " << ec.message() << "\n";
+    return 1;
+  }
+  Write(out / "fuzz_language" / "header.lng",
+        std::string("*Language,English,Deutsch\r\n*Font,Arial,Tahoma\r\n; note\r\n^#10000001,\"a, \"\"b\"\"\",\"c\"\r\n"));
+
+  // Data files of a new data set: plain, scrambled and cut short.
+  zrp::NewDataSet();
+  const auto plain = zrp::BuildDataFile(0);
+  Write(out / "fuzz_datafile" / "plain.dat", plain, plain.size());
+  const auto keyed = zrp::BuildDataFile(0x5A);
+  Write(out / "fuzz_datafile" / "keyed.dat", keyed, keyed.size());
+  Write(out / "fuzz_datafile" / "short.dat", plain, 200);
+
+  // Tuning file.
+  auto& tuning = zrp::TuningFile::Instance();
+  for (std::size_t i = 0; i < tuning.TuningBuffer().size(); ++i) tuning.TuningBuffer()[i] = static_cast<std::uint8_t>(i);
+  const auto tun = tuning.Build();
+  Write(out / "fuzz_tuningfile" / "filled.tun", tun, tun.size());
+  Write(out / "fuzz_tuningfile" / "header.tun", tun, zrp::kTuningHeaderSize);
+  return 0;
+}
