@@ -47,6 +47,7 @@ struct Command {
 const std::vector<Command>& Commands();
 // Command tables of the separate command files.
 std::vector<Command> FileCommands();
+std::vector<Command> RadioCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
@@ -64,6 +65,8 @@ inline constexpr int kHelpDump = 18800004;
 inline constexpr int kHelpCopy = 18800005;
 inline constexpr int kHelpHexInfo = 18800006;
 inline constexpr int kHelpModels = 18800007;
+inline constexpr int kHelpRead = 18800008;
+inline constexpr int kHelpWrite = 18800009;
 inline constexpr int kUnknownCommand = 18800010;
 inline constexpr int kUnknownOption = 18800011;
 inline constexpr int kOptionNeedsValue = 18800012;
@@ -78,6 +81,8 @@ inline constexpr int kAnswerPrompt = 18800020;
 inline constexpr int kBadPassword = 18800021;
 inline constexpr int kSaved = 18800022;
 inline constexpr int kTooManyArguments = 18800023;
+inline constexpr int kBadPort = 18800024;
+inline constexpr int kPasswordNeeded = 18800025;
 inline constexpr int kDataRevision = 18800030;
 inline constexpr int kDataPassword = 18800031;
 inline constexpr int kZones = 18800032;

@@ -6,6 +6,7 @@
 #include "core/convert.h"
 #include "core/datafile.h"
 #include "core/defaults.h"
+#include "core/exchange_names.h"
 #include "core/image.h"
 #include "core/prompt.h"
 
@@ -121,6 +122,7 @@ DataSetHost& CurrentHost() { return g_host ? *g_host : g_noHost; }
 
 void ResetFileNames() {
   CurrentFile().name = kDefaultDataFileName;
+  ExchangeFiles().exportName = kDefaultExportFileName;
   CurrentHost().ResetFileNames();
 }
 void SetHost(DataSetHost* host) { g_host = host; }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/catalogue.h"
+#include "core/channel_rules.h"
 #include "core/convert.h"
 #include "core/defaults.h"
 #include "core/zones.h"
@@ -94,8 +95,7 @@ void WriteChannelStoreDefaults(std::uint8_t* image) {
 
 // ---- Optional features ---------------------------------------------------
 
-// Scrambler code table: 16 u16 entries, one per scrambler code 1..16.
-constexpr int kScramblerTable = 0x1D40;
+using channel_rules::kScramblerTable;
 // Scrambler code 1 is the code every new channel gets and the code channels
 // fall back to, so it is always set: 0 is its standard setting. The other
 // codes start unset.
@@ -170,98 +170,13 @@ constexpr BlockDefaults kSettingsDefaultsA[] = {
     {"embedded message password", WriteMessagePasswordDefaults},
 };
 
-// ---- Walking the existing channels ---------------------------------------
-
-namespace channel {
-constexpr int kNumber = zones::record::kNumber;
-constexpr int kDecode = zones::record::kDecode;
-constexpr int kOptionSignal = zones::record::kOptionSignal;
-constexpr int kOptionBits = zones::record::kOptionBits;
-constexpr std::uint16_t kUnmuteMask = 0x0070;  // bits 4..6
-constexpr int kUnmuteShift = 4;
-constexpr std::uint16_t kDataOff = 1u << 13;  // 1 = off
-constexpr int kMaxPerZone = zones::kMaxPerZone;
-}  // namespace channel
-
-constexpr std::uint8_t kNone = zones::kNone;
-
-// ---- Channel field rules -------------------------------------------------
-
-bool HasDecodeTone(const std::uint8_t* rec) { return GetU16(rec + channel::kDecode) != 0xFFFF; }
-bool HasOptionSignal(const std::uint8_t* rec) { return rec[channel::kOptionSignal] != kNone; }
-
-int SpeakerUnmute(const std::uint8_t* rec) {
-  return (GetU16(rec + channel::kOptionBits) & channel::kUnmuteMask) >> channel::kUnmuteShift;
-}
-void SetSpeakerUnmute(std::uint8_t* rec, int v) {
-  std::uint16_t bits = GetU16(rec + channel::kOptionBits);
-  bits = static_cast<std::uint16_t>((bits & ~channel::kUnmuteMask) |
-                                    ((v << channel::kUnmuteShift) & channel::kUnmuteMask));
-  PutU16(rec + channel::kOptionBits, bits);
-}
-
-// Speaker unmute 0 and 1 go with no decode tone and with one; 2 and 3 need
-// option signaling and no decode tone; 4 and 5 need both.
-void ApplySpeakerUnmuteRule(std::uint8_t* rec) {
-  int v = SpeakerUnmute(rec);
-  const bool qt = HasDecodeTone(rec);
-  const bool os = HasOptionSignal(rec);
-  if (v > 5) return;
-  if (v == 0 && qt) {
-    v = 1;
-  } else if (v == 1 && !qt) {
-    v = 0;
-  } else if (v == 2 || v == 3) {
-    if (!os) v = 0;
-    if (qt) v = 1;
-  } else if (v == 4 || v == 5) {
-    if (!os) v = 1;
-    if (!qt) v = 0;
-  }
-  SetSpeakerUnmute(rec, v);
-}
-
-void SetDataFlag(std::uint8_t* rec, bool on) {
-  std::uint16_t bits = GetU16(rec + channel::kOptionBits);
-  bits = on ? static_cast<std::uint16_t>(bits & ~channel::kDataOff)
-            : static_cast<std::uint16_t>(bits | channel::kDataOff);
-  PutU16(rec + channel::kOptionBits, bits);
-}
-
-// Brings one channel in line with the variant code t.
-void NormaliseChannel(std::uint8_t* rec, std::uint8_t t) {
-  std::uint8_t& os = rec[channel::kOptionSignal];
-  switch (t) {
-    case kVariantPlain:
-      // MDC-1200 and the 5-tone system reference are not available.
-      if (os == '4' || os < 16) {
-        os = kNone;
-        // As when the user clears the option signaling.
-        ApplySpeakerUnmuteRule(rec);
-      }
-      break;
-    case kVariant0:
-      // UnitRelay, the system reference, the unmute choices that need option
-      // signaling and the data function are not available.
-      if (os == '5' || os < 16) os = kNone;
-      SetSpeakerUnmute(rec, HasDecodeTone(rec) ? 1 : 0);
-      SetDataFlag(rec, false);
-      break;
-    case kVariant2:
-      os = 0;  // system 1
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 std::span<const BlockDefaults> SettingsDefaultsA() { return kSettingsDefaultsA; }
 
 void AdjustForVariantA(std::uint8_t* image) {
   const std::uint8_t t = ModelView(image).Variant();
-  zones::ForEachChannel(image, [&](int, std::uint8_t* rec) { NormaliseChannel(rec, t); });
+  zones::ForEachChannel(image, [&](int, std::uint8_t* rec) { channel_rules::NormaliseForVariant(rec, t); });
   // The data channel keeps its number through a change to variant 0 (where
   // it is not used); back on the plain model its data function is on again,
   // as the data channel requires.
@@ -270,9 +185,9 @@ void AdjustForVariantA(std::uint8_t* image) {
     const int start = zones::ZoneStart(image, z);
     if (start < 0) continue;
     const std::uint8_t dataChannel = image[start + zones::header::kDataChannel];
-    if (dataChannel < 1 || dataChannel > channel::kMaxPerZone) continue;
+    if (dataChannel < 1 || dataChannel > zones::kMaxPerZone) continue;
     zones::ForEachChannel(image, [&](int zone, std::uint8_t* rec) {
-      if (zone == z && rec[channel::kNumber] == dataChannel) SetDataFlag(rec, true);
+      if (zone == z && rec[zones::record::kNumber] == dataChannel) channel_rules::SetDataFunction(rec, true);
     });
   }
 }

@@ -34,9 +34,44 @@ inline constexpr int kReceiveStep = 9;
 inline constexpr int kTransmitStep = 10;
 inline constexpr int kDecode = 11;
 inline constexpr int kEncode = 13;
-inline constexpr int kOptionSignal = 15;
-inline constexpr int kOptionBits = 30;
+inline constexpr int kOptionSignal = 15;  // option signaling, or 0..15 = 5-tone system
+inline constexpr int kBusyLockout = 16;
+inline constexpr int kPttId = 17;         // 255, '0'..'3'
+inline constexpr int kPttIdNumber = 18;   // with '3': list entry 1..8; 255 when 0
+inline constexpr int kPttIdSpare = 19;    // cleared with the PTT ID
+inline constexpr int kAddressLength = 20; // primary address digits 1..8; 255 = none
+inline constexpr int kAddressDigits = 21; // 4 bytes, two digits a byte, low nibble first
+inline constexpr int kAddressBytes = 4;
+inline constexpr int kAutodial = 25;
+inline constexpr int kScramblerCode = 26; // 1..16
+inline constexpr int kOptionBits = 30;    // u16, see option_bit
 }  // namespace record
+
+// Fields of the option bits word; on/off fields store 0 for on.
+namespace option_bit {
+inline constexpr int kPttIdMute = 0;
+inline constexpr int kPttIdPause = 1;
+inline constexpr int kLoneWorker = 2;
+inline constexpr int kVox = 3;
+inline constexpr int kUnmute = 4;  // 3 bits: speaker unmute 0..5
+inline constexpr int kUnmuteWidth = 3;
+inline constexpr int kActivity = 7;
+inline constexpr int kWidth = 8;  // 2 bits: wide/narrow 0..2
+inline constexpr int kWidthWidth = 2;
+inline constexpr int kBeatShift = 10;
+inline constexpr int kPower = 11;
+inline constexpr int kCompander = 12;
+inline constexpr int kData = 13;
+inline constexpr int kPaging = 14;
+}  // namespace option_bit
+
+// Per-channel bit maps behind the extras block: two maps of 48 bits indexed
+// by channel sequence number, 0 = on.
+namespace bit_map {
+inline constexpr int kBytes = 6;
+inline constexpr int kScanAdd = kChannelBitMaps;
+inline constexpr int kVoiceScrambler = kChannelBitMaps + kBytes;
+}  // namespace bit_map
 
 // Offset of a zone's header in the image, or -1 when the zone does not exist
 // (or its start lies outside the zone area).

@@ -10,6 +10,7 @@
 
 #include "core/datafile.h"
 #include "core/dataset.h"
+#include "core/image.h"
 #include "core/tuningfile.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
   Write(out / "fuzz_language" / "header.lng",
         std::string("*Language,English,Deutsch\r\n*Font,Arial,Tahoma\r\n; note\r\n^#10000001,\"a, \"\"b\"\"\",\"c\"\r\n"));
 
-  // Data files of a new data set: plain, scrambled and cut short.
+  // Data files of a new data set for the first catalogue entry: plain,
+  // scrambled and cut short.
+  zrp::WriteDefaultModelIdentity(zrp::Image());
   zrp::NewDataSet();
   const auto plain = zrp::BuildDataFile(0);
   Write(out / "fuzz_datafile" / "plain.dat", plain, plain.size());

@@ -1,0 +1,203 @@
+// Transceiver commands: read and write over a serial port.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/cli.h"
+#include "comm/radio_link.h"
+#include "comm/transfer.h"
+#include "core/atomic_file.h"
+#include "core/datafile.h"
+#include "core/dataset.h"
+#include "core/language.h"
+#include "core/prompt.h"
+#include "core/switches.h"
+#include "platform/posix_serial_line.h"
+
+namespace zrp::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bar on standard error while it is a terminal; nothing otherwise.
+class TerminalProgress final : public Progress {
+ public:
+  TerminalProgress() : shown_(::isatty(STDERR_FILENO)) {}
+  ~TerminalProgress() override {
+    if (drawn_) std::fputc('\n', stderr);
+  }
+  void SetRange(int total) override { total_ = total; }
+  void SetPosition(int position) override {
+    if (!shown_ || total_ <= 0) return;
+    constexpr int kWidth = 30;
+    const int filled = std::min(kWidth, position * kWidth / total_);
+    std::fprintf(stderr, "\r[%s%s] %d / %d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kWidth - filled), ' ').c_str(), position, total_);
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+  int total_ = 0;
+};
+
+// The overwrite password: from --password first, then asked on the terminal.
+class CliWriteDialogs final : public WriteDialogs {
+ public:
+  explicit CliWriteDialogs(std::optional<std::string> given) : given_(std::move(given)) {}
+  std::optional<std::string> AskOverwritePassword() override {
+    if (given_) {
+      auto p = std::move(given_);
+      given_.reset();
+      return p;
+    }
+    Say(10306703);
+    if (!::isatty(STDIN_FILENO)) {
+      Say(text::kPasswordNeeded);
+      return std::nullopt;
+    }
+    std::fputs((Text(10306703) + ": ").c_str(), stderr);
+    std::fflush(stderr);
+    termios old{};
+    const bool echoOff = ::tcgetattr(STDIN_FILENO, &old) == 0;
+    if (echoOff) {
+      termios quiet = old;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    const bool got = static_cast<bool>(std::getline(std::cin, line));
+    if (echoOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::fputc('\n', stderr);
+    if (!got) return std::nullopt;
+    return line.substr(0, 6);
+  }
+
+ private:
+  std::optional<std::string> given_;
+};
+
+// The link over the POSIX serial line, on the port the command names.
+struct Session {
+  PosixSerialLine line;
+  PosixPortNamer namer;
+  RadioLink link{line};
+
+  Session() {
+    SetPortNamer(&namer);
+    SetRadioLink(&link);
+  }
+  ~Session() {
+    SetRadioLink(nullptr);
+    SetPortNamer(nullptr);
+  }
+};
+
+// Port: a number 1-20 or a device path.
+bool UsePort(RadioLink& link, const std::string& port) {
+  const bool number = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
+  if (!number) {
+    link.SetDevicePath(port);
+    return true;
+  }
+  const int n = std::stoi(port.substr(0, 3));
+  if (n < kFirstPort || n > kLastPort) return false;
+  link.SetDevicePath("");
+  link.SetPortNumber(n);
+  return true;
+}
+
+bool DigitsOnly(const std::string& s, std::size_t max) {
+  return !s.empty() && s.size() <= max && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void ApplyCommonSwitches(const Args& args) { Switches().ackWaitLong = args.Has("--ack-wait-long"); }
+
+int Exit(int result) { return result == 0 ? kExitOk : result == 2 ? kExitAtEnd : kExitFailed; }
+
+int ReadCommand(const Args& args) {
+  if (!args.positional.empty()) return Usage(text::kTooManyArguments, {args.positional.front()});
+  const auto port = args.Value("--port");
+  const auto out = args.Value("-o");
+  if (!port) return Usage(text::kMissingArgument, {"--port PORT"});
+  if (!out) return Usage(text::kMissingArgument, {"-o FILE"});
+  ApplyCommonSwitches(args);
+  Session session;
+  if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
+
+  std::error_code ec;
+  if (fs::exists(*out, ec)) {
+    Message m;
+    m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + *out;
+    m.buttons = Buttons::OkCancel;
+    m.icon = Icon::Exclamation;
+    m.captionId = kCaptionWarning;
+    m.defaultButton = 1;
+    if (CurrentPrompt().Ask(m) != Answer::Ok) return kExitFailed;
+  }
+
+  session.link.blockSize = 256;
+  int result;
+  {
+    TerminalProgress progress;
+    result = ReadFromTransceiver(session.link, progress);
+  }
+  if (result == 1) return kExitFailed;
+  // Closing the port failed at the very end: the data is complete all the same.
+  if (!AdoptReadData()) return kExitFailed;
+  const DataFileSaveResult saved = SaveDataFile(*out);
+  if (saved.code != 0) {
+    SayText(SystemErrorText(saved.error) + ": " + *out);
+    return kExitFailed;
+  }
+  Data().TakeSnapshot();
+  Say(10401003);
+  Say(text::kSaved, {*out});
+  return Exit(result);
+}
+
+int WriteCommand(const Args& args) {
+  if (args.positional.empty()) return Usage(text::kMissingArgument, {"FILE.dat"});
+  if (args.positional.size() > 1) return Usage(text::kTooManyArguments, {args.positional[1]});
+  const auto port = args.Value("--port");
+  if (!port) return Usage(text::kMissingArgument, {"--port PORT"});
+  const auto password = args.Value("--password");
+  if (password && !DigitsOnly(*password, 6)) return Usage(text::kBadPassword);
+  ApplyCommonSwitches(args);
+  Session session;
+  if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
+
+  if (OpenDataFile(args.positional.front()) != OpenOutcome::Opened) return kExitFailed;
+  CurrentWriteOptions().adjustTime = args.Has("--set-clock");
+  session.link.blockSize = 256;
+  CliWriteDialogs dialogs(password);
+  int result;
+  {
+    TerminalProgress progress;
+    result = WriteToTransceiver(session.link, dialogs, progress);
+  }
+  if (result == 0) Say(10402003);
+  return Exit(result);
+}
+
+}  // namespace
+
+std::vector<Command> RadioCommands() {
+  return {
+      {"read", text::kHelpRead, {{"--port", true}, {"-o", true}, {"--ack-wait-long", false}}, ReadCommand},
+      {"write",
+       text::kHelpWrite,
+       {{"--port", true}, {"--password", true}, {"--set-clock", false}, {"--ack-wait-long", false}},
+       WriteCommand},
+  };
+}
+
+}  // namespace zrp::cli

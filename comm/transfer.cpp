@@ -1,0 +1,245 @@
+#include "comm/transfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/catalogue.h"
+#include "core/dataset.h"
+#include "core/image.h"
+#include "core/language.h"
+#include "core/prompt.h"
+#include "core/switches.h"
+
+namespace zrp {
+
+namespace {
+
+int BlockLength(int i, int blockSize) {
+  const int start = i * blockSize;
+  return std::min(blockSize, kImageSize - start);
+}
+
+int BlockCountFor(int blockSize) { return (kImageSize + blockSize - 1) / blockSize; }
+
+// Opens the port for a command; reports and returns false when it does not
+// open.
+bool OpenForCommand(RadioLink& link) {
+  PumpOneMessage();
+  if (link.Reopen()) return true;
+  link.ReportOpenFailure();
+  link.SetOpen(false);
+  return false;
+}
+
+// Leaves the mode and closes the port at the end of a command: 0, or 2 when
+// closing fails or, where it counts, leaving the mode.
+int FinishSession(RadioLink& link, bool leaveMustSucceed) {
+  const bool left = link.LeaveProgramMode() == 0;
+  const bool closed = link.SetOpen(false);
+  if (!left && leaveMustSucceed) return 2;
+  return closed ? 0 : 2;
+}
+
+// The end of a failed identity check: the message, then out of the mode.
+int Refuse(RadioLink& link, int messageId) {
+  ShowError(messageId);
+  link.EndSession();
+  return 1;
+}
+
+}  // namespace
+
+WriteOptions& CurrentWriteOptions() {
+  static WriteOptions options;
+  return options;
+}
+
+int ReadFromTransceiver(RadioLink& link, Progress& progress) {
+  if (Switches().demo) {
+    Data().ScratchArray() = Data().ImageArray();
+    return 0;
+  }
+  if (!OpenForCommand(link)) return 1;
+  BusyWait(50);
+  if (!link.Step(link.EnterProgramMode())) return 1;
+  std::uint8_t model[16];
+  if (!link.Step(link.Identify(model))) return 1;
+  if (IsForeignIdentity(link.identity.data())) return Refuse(link, 10007021);
+  if (!ModelBlockInCatalogue(model)) return Refuse(link, 10007004);
+  if (!ModelBlockVariantValid(model)) return Refuse(link, 10007041);
+
+  std::array<std::uint8_t, kProductInfoSize> info{};
+  if (!link.Step(link.ReadProductInfo(info))) return 1;
+  std::array<std::uint8_t, kUnitRecordSize> unit{};
+  if (!link.Step(link.ReadUnitRecord(unit))) return 1;
+
+  std::uint8_t* scratch = Data().Scratch();
+  const bool readPassword = (model[model_block::kState] & 0x01) == 0;
+  if (readPassword &&
+      !link.Step(link.ReadBlock(scratch + kReadPasswordAddress, kReadPasswordAddress, kReadPasswordLength)))
+    return 1;
+
+  const int n = BlockCountFor(link.blockSize);
+  progress.SetRange(n);
+  progress.SetPosition(0);
+  for (int i = 0; i < n; ++i) {
+    progress.SetPosition(i + 1);
+    const int address = i * link.blockSize;
+    if (!link.Step(link.ReadBlock(scratch + address, address, BlockLength(i, link.blockSize)))) return 1;
+    PumpOneMessage();
+  }
+  progress.SetPosition(n);
+  // Everything has been read: a failure to leave the mode does not spoil it.
+  const int end = FinishSession(link, false);
+  if (end != 0) return end;
+  std::memcpy(scratch + kModelBase, model, sizeof model);
+  return 0;
+}
+
+bool AdoptReadData() {
+  CurrentHost().CloseAllEditors();
+  Data().InstallScratch();
+  RebuildIfForeign(false);
+  ApplyFrequencyLimits();
+  const bool accepted = CheckRevision(DataSource::Transceiver);
+  Data().TakeSnapshot();
+  ResetFileNames();
+  CurrentHost().DataSetReplaced();
+  return accepted;
+}
+
+std::vector<WriteSegment> WriteSegments(int blockSize) {
+  std::vector<WriteSegment> segments;
+  const int n = BlockCountFor(blockSize);
+  for (int i = 0; i < n; ++i) {
+    const int start = i * blockSize;
+    const int end = start + BlockLength(i, blockSize);
+    if (end <= kExcludedFirst || start >= kExcludedEnd) {
+      segments.push_back({start, end - start});
+      continue;
+    }
+    if (start < kExcludedFirst) segments.push_back({start, kExcludedFirst - start});
+    if (end > kExcludedEnd) segments.push_back({kExcludedEnd, end - kExcludedEnd});
+  }
+  return segments;
+}
+
+namespace {
+
+// The warning shown before writing a data set that carries passwords; true
+// to go on.
+bool ConfirmPasswords() {
+  const std::uint8_t state = Image()[kModelBase + model_block::kState];
+  const bool readPassword = (state & 0x01) == 0;
+  const bool overwritePassword = (state & 0x02) == 0;
+  if (!readPassword && !overwritePassword) return true;
+  std::string text = Text(10007055);
+  if (readPassword) text += "\n\"" + Text(10306702) + "\"";
+  if (overwritePassword) text += "\n\"" + Text(10306703) + "\"\n\n" + Text(10007056);
+  text += "\n\n" + Text(10007057);
+  Message m;
+  m.textId = 10007055;
+  m.text = text;
+  m.buttons = Buttons::OkCancel;
+  m.icon = Icon::Exclamation;
+  m.captionId = kCaptionWarning;
+  return CurrentPrompt().Ask(m) == Answer::Ok;
+}
+
+// The identity checks of a write: 0 accepted, 1 refused (reported).
+int CheckWriteIdentity(RadioLink& link, const std::uint8_t* model) {
+  if (IsForeignIdentity(link.identity.data())) return 0;
+  if (!ModelBlockInCatalogue(model)) return Refuse(link, 10007004);
+  if (std::equal(model, model + 12, Image() + kModelBase)) return 0;
+  Message m;
+  m.textId = 10007007;
+  m.buttons = Buttons::OkCancel;
+  m.icon = Icon::Exclamation;
+  m.captionId = kCaptionWarning;
+  if (CurrentPrompt().Ask(m) == Answer::Ok) return 0;
+  link.EndSession();
+  return 1;
+}
+
+// Options the data set uses that the transceiver lacks: 0, or 1 (reported).
+int CheckOptions(RadioLink& link, const std::array<std::uint8_t, kProductInfoSize>& info) {
+  const ModelView model;
+  std::string missing;
+  if (model.OptionA() && (info[8] & 0x10)) missing += "\n\"" + Text(10200007) + "\"";
+  if (model.OptionB() && (info[8] & 0x20)) missing += "\n\"" + Text(10200008) + "\"";
+  if (missing.empty()) return 0;
+  ShowError(10007071, Text(10007071) + missing);
+  link.EndSession();
+  return 1;
+}
+
+// The overwrite-password exchange: 0 accepted, 1 ended (reported or
+// cancelled).
+int OverwritePassword(RadioLink& link, WriteDialogs& dialogs) {
+  int refusals = 0;
+  while (true) {
+    const auto entry = dialogs.AskOverwritePassword();
+    if (!entry) {
+      link.EndSession();
+      return 1;
+    }
+    const int r = link.SendOverwritePassword(*entry);
+    if (r == 0) return 0;
+    if (r == 1) {
+      link.Step(r);
+      return 1;
+    }
+    ShowError(10007009);
+    if (++refusals == 3) {
+      link.EndSession();
+      return 1;
+    }
+  }
+}
+
+void StampHeader() {
+  std::uint8_t* h = Image() + kHeaderBase;
+  std::memcpy(h + header_block::kTag, kProductTag.data(), kProductTag.size());
+  std::memcpy(h + header_block::kVersion, kFormatVersion.data(), kFormatVersion.size());
+  std::memcpy(h + header_block::kRevision, kDataRevision.data(), kDataRevision.size());
+}
+
+}  // namespace
+
+int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progress) {
+  const int n = BlockCountFor(link.blockSize);
+  progress.SetRange(n);
+  progress.SetPosition(0);
+  if (!ConfirmPasswords()) return 1;
+  if (Switches().demo) return 0;
+  if (!OpenForCommand(link)) return 1;
+  BusyWait(50);
+  if (!link.Step(link.EnterProgramMode())) return 1;
+  std::uint8_t model[16];
+  if (!link.Step(link.Identify(model))) return 1;
+  if (CheckWriteIdentity(link, model) != 0) return 1;
+
+  std::array<std::uint8_t, kProductInfoSize> info{};
+  if (!link.Step(link.ReadProductInfo(info))) return 1;
+  if (CheckOptions(link, info) != 0) return 1;
+  const bool overwritePassword = (model[model_block::kState] & 0x02) == 0;
+  if (overwritePassword && OverwritePassword(link, dialogs) != 0) return 1;
+
+  StampHeader();
+  int number = 0;
+  for (const WriteSegment& s : WriteSegments(link.blockSize)) {
+    progress.SetPosition(++number);
+    PumpOneMessage();
+    if (link.WriteBlock(Image() + s.address, s.address, s.length) != 0) {
+      ShowError(link.LineLost() ? link_text::kConnectionLost : 10007003);
+      if (!link.LineLost()) link.AbortProgramMode();
+      link.SetOpen(false);
+      return 1;
+    }
+  }
+  if (CurrentWriteOptions().adjustTime && !link.Step(link.SetTransceiverClock())) return 1;
+  progress.SetPosition(n);
+  return FinishSession(link, true);
+}
+
+}  // namespace zrp
