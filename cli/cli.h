@@ -48,6 +48,7 @@ const std::vector<Command>& Commands();
 // Command tables of the separate command files.
 std::vector<Command> FileCommands();
 std::vector<Command> RadioCommands();
+std::vector<Command> ChannelCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
@@ -109,6 +110,11 @@ inline constexpr int kHexChunks = 18800063;
 inline constexpr int kHexChecksum = 18800064;
 inline constexpr int kHexRejected = 18800065;
 inline constexpr int kHexNoVersion = 18800066;
+inline constexpr int kHelpExport = 18800100;
+inline constexpr int kHelpImport = 18800101;
+inline constexpr int kExported = 18800102;
+inline constexpr int kImported = 18800103;
+inline constexpr int kNothingImported = 18800104;
 }  // namespace text
 
 }  // namespace zrp::cli

@@ -100,6 +100,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all = FileCommands();
     for (Command& c : RadioCommands()) all.push_back(std::move(c));
+    for (Command& c : ChannelCommands()) all.push_back(std::move(c));
     all.push_back({"models", text::kHelpModels, {}, ListModels});
     return all;
   }();

@@ -1,0 +1,97 @@
+// Channel-list commands: export and import of the .itm exchange file.
+#include <filesystem>
+#include <string>
+
+#include "cli/cli.h"
+#include "core/atomic_file.h"
+#include "core/datafile.h"
+#include "core/image.h"
+#include "core/language.h"
+#include "core/prompt.h"
+#include "editors/channel_store.h"
+#include "editors/exchange_file.h"
+
+namespace zrp::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exactly `count` positional arguments.
+bool Positionals(const Args& args, std::size_t count, const char* names, int& status) {
+  if (args.positional.size() < count) {
+    status = Usage(text::kMissingArgument, {names});
+    return false;
+  }
+  if (args.positional.size() > count) {
+    status = Usage(text::kTooManyArguments, {args.positional[count]});
+    return false;
+  }
+  return true;
+}
+
+// Asks before an existing file is replaced; true to go on.
+bool MayReplace(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return true;
+  Message m;
+  m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
+  m.buttons = Buttons::OkCancel;
+  m.icon = Icon::Exclamation;
+  m.captionId = kCaptionWarning;
+  m.defaultButton = 1;
+  return CurrentPrompt().Ask(m) == Answer::Ok;
+}
+
+// Opens a data file with every check of the Open command.
+bool Open(const fs::path& path) { return OpenDataFile(path) == OpenOutcome::Opened; }
+
+int Export(const Args& args) {
+  int status = kExitOk;
+  if (!Positionals(args, 1, "FILE.dat", status)) return status;
+  const auto out = args.Value("-o");
+  if (!out) return Usage(text::kMissingArgument, {"-o FILE.itm"});
+  if (!Open(args.positional[0])) return kExitFailed;
+  const fs::path path = WithExportExtension(*out);
+  if (!MayReplace(path)) return kExitFailed;
+  const ExportFileResult r = WriteExportFile(path);
+  if (r.code != kExportWritten) {
+    SayText(SystemErrorText(r.error) + ": " + path.string());
+    return kExitFailed;
+  }
+  Say(text::kExported, {path.string()});
+  return kExitOk;
+}
+
+int Import(const Args& args) {
+  int status = kExitOk;
+  if (!Positionals(args, 2, "FILE.dat FILE.itm", status)) return status;
+  const auto out = args.Value("-o");
+  if (!out) return Usage(text::kMissingArgument, {"-o OUT.dat"});
+  if (!Open(args.positional[0])) return kExitFailed;
+  if (ReadImportFile(args.positional[1]) != kImported) {
+    Say(text::kNothingImported);
+    return kExitFailed;
+  }
+  Say(text::kImported, {args.positional[1], std::to_string(Channels().TotalChannels())});
+  if (!MayReplace(*out)) return kExitFailed;
+  const DataFileSaveResult r = SaveDataFile(*out);
+  if (r.code != 0) {
+    SayText(SystemErrorText(r.error) + ": " + *out);
+    return kExitFailed;
+  }
+  Data().TakeSnapshot();
+  Say(text::kSaved, {*out});
+  return kExitOk;
+}
+
+}  // namespace
+
+std::vector<Command> ChannelCommands() {
+  return {
+      {"export", text::kHelpExport, {{"-o", true}}, Export},
+      {"import", text::kHelpImport, {{"-o", true}}, Import},
+  };
+}
+
+}  // namespace zrp::cli
