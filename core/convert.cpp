@@ -237,8 +237,8 @@ std::string NormaliseSignalText(std::string_view text) {
     return s;
   }
   const double value = ParseDecimal(text).value_or(0.0);
-  long tenths = static_cast<long>(value * 10.0);
-  tenths = std::clamp(tenths, 670L, 2541L);
+  // Clamp before converting: a huge typed number must not overflow.
+  const long tenths = static_cast<long>(std::clamp(value * 10.0, 670.0, 2541.0));
   return FormatDecimal(tenths / 10.0, 1);
 }
 

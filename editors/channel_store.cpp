@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/channel_rules.h"
 #include "core/convert.h"
+#include "core/defaults.h"
 #include "core/image.h"
 #include "core/language.h"
 #include "core/prompt.h"
@@ -565,6 +566,9 @@ void ChannelStore::ClearAll() {
   std::fill_n(Img() + kZoneTableBase, 2 * kZoneCount, kErased);
   std::fill(Img() + kZoneAreaBase, Img() + kZoneAreaEnd, kErased);
   std::fill_n(Img() + kFreeChannelWords, 2 * kZoneCount, kErased);
+  // No channel is left to own a bit: the maps return to their erased state,
+  // so that channels added afterwards do not inherit stale bits.
+  std::fill_n(Img() + kChannelBitMaps, 2 * zones::bit_map::kBytes, kErased);
   Notify();
 }
 
@@ -852,12 +856,10 @@ bool ChannelStore::RevalidateChannels() {
 }
 
 void ChannelStore::NormaliseForVariant() {
-  bool changed = false;
-  const std::uint8_t variant = ModelView().Variant();
-  zones::ForEachChannel(Img(), [&](int, std::uint8_t* rec) {
-    changed |= channel_rules::NormaliseForVariant(rec, variant);
-  });
-  if (changed) Notify();
+  // The same adjustment a model change makes, data channels included.
+  const std::vector<std::uint8_t> before(Img() + kZoneAreaBase, Img() + kZoneAreaEnd);
+  AdjustForVariantA(Img());
+  if (!std::equal(before.begin(), before.end(), Img() + kZoneAreaBase)) Notify();
 }
 
 // ---- Queries of other editors -------------------------------------------------------------

@@ -138,7 +138,7 @@ class ChannelStore {
   bool SetZoneType(int zone, std::uint8_t type);
   std::uint8_t DefaultZoneType() const { return defaultZoneType_; }
   void SetDefaultZoneType(std::uint8_t type);
-  // Erases every zone and channel.
+  // Erases every zone and channel, with the free-channel words and bit maps.
   void ClearAll();
 
   // ---- Channels --------------------------------------------------------

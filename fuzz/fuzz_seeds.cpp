@@ -12,6 +12,9 @@
 #include "core/dataset.h"
 #include "core/image.h"
 #include "core/tuningfile.h"
+#include "editors/channel_store.h"
+#include "editors/exchange_file.h"
+#include "editors/fleet_list.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* t : {"fuzz_hex", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile"})
+  for (const char* t : {"fuzz_hex", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile", "fuzz_import"})
     fs::create_directories(out / t);
 
   // HEX: a kind 1 file (area 1 with version byte) and a kind 2 file (areas 0
@@ -90,5 +93,23 @@ int main(int argc, char** argv) {
   const auto tun = tuning.Build();
   Write(out / "fuzz_tuningfile" / "filled.tun", tun, tun.size());
   Write(out / "fuzz_tuningfile" / "header.tun", tun, zrp::kTuningHeaderSize);
+
+  // Import files: an export of channels in three zones with a fleet/ID list,
+  // and a hand-made one with CRLF lines, columns in another order, another
+  // band and a skipped record type.
+  zrp::ChannelStore& store = zrp::Channels();
+  const char* frequencies[] = {"155.05", "136.0125", "173.9975"};
+  for (int z = 0; z < 3; ++z)
+    for (int ch : {0, 5, 15}) store.SetFrequency(z, ch, zrp::kFieldReceive, frequencies[z], false);
+  store.SetFrequency(1, 5, zrp::kFieldTransmit, "", false);
+  store.SetTone(0, 0, zrp::kFieldDecode, "D023N", false);
+  store.SetTone(0, 0, zrp::kFieldEncode, "88.5", false);
+  zrp::StoreFleet(zrp::FleetListEntry(0), "100");
+  zrp::StoreId(zrp::FleetListEntry(0), "All");
+  Write(out / "fuzz_import" / "export.itm", zrp::BuildExportText());
+  Write(out / "fuzz_import" / "reordered.itm",
+        std::string("TORVANE PGM\r\n[Radio Band]=UHF\r\n[Language]=Deutsch\r\n\r\n"
+                    "$$,CNVDATA,CH,ZN,TXSIG,TXF,RXSIG,RXF\r\n$,,16,3,D754I,,Off,450.5\r\n"
+                    "$$,LTRDATA,ZN,CH,RXF\r\n$,,1,1,150\r\n$$,FLTLIST,ID,FLEET,NUM\r\n$,,4999,A,8\r\n"));
   return 0;
 }

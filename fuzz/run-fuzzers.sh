@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?seconds per target}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_hex fuzz_language fuzz_datafile fuzz_tuningfile)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_hex fuzz_language fuzz_datafile fuzz_tuningfile fuzz_import)
 
 build=build-fuzz
 jobs=$(nproc)

@@ -156,4 +156,44 @@ TEST_F(CliTest, HelpForEveryCommand) {
   EXPECT_EQ(Cli("").status, 64);
 }
 
+TEST_F(CliTest, ExportAndImportChannelLists) {
+  ASSERT_EQ(Cli("new --model XR-4160:K -o radio.dat").status, 0);
+  const auto original = zrp::test::ReadBytes(dir / "radio.dat");
+  std::ofstream(dir / "plan.itm") << "TORVANE PGM\r\n[Radio Band]=VHF\r\n[Language]=English\r\n"
+                                     "$$,CNVDATA,CH,ZN,RXF,TXF,RXSIG,TXSIG\r\n"
+                                     "$,,2,1,155.05,,D023N,88.5\r\n$,,16,3,160,161,Off,Off\r\n";
+  CliRun r = Cli("import radio.dat plan.itm -o planned.dat");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(zrp::test::ReadBytes(dir / "radio.dat"), original);
+  r = Cli("dump planned.dat --json");
+  EXPECT_NE(r.out.find("{\"zone\": 1, \"channel\": 2, \"receive\": \"155.05000\", \"transmit\": null, "
+                       "\"decode\": \"D023N\", \"encode\": null}"),
+            std::string::npos)
+      << r.out;
+
+  r = Cli("export planned.dat -o back");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string back = Slurp(dir / "back.itm");
+  EXPECT_EQ(back.rfind("TORVANE PGM\n[Export Info]=ZRP-417E Version 1.10\n", 0), 0u) << back;
+  EXPECT_NE(back.find("\n$,,1,2,155.05000,,D023N,Off\n$,,3,16,160.00000,161.00000,Off,Off\n"), std::string::npos)
+      << back;
+
+  // A file of the other band is a question: without --yes nothing is written.
+  std::ofstream(dir / "uhf.itm") << "TORVANE PGM\n[Radio Band]=UHF\n$$,CNVDATA,ZN,CH,RXF\n$,,1,1,435\n";
+  r = Cli("import radio.dat uhf.itm -o uhf.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "uhf.dat"));
+  EXPECT_EQ(Cli("import radio.dat uhf.itm -o uhf.dat --yes").status, 0);
+
+  r = Cli("import radio.dat radio.dat -o x.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not valid"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "x.dat"));
+  EXPECT_EQ(Cli("import radio.dat -o x.dat").status, 64);
+  EXPECT_EQ(Cli("export radio.dat").status, 64);
+  for (const char* command : {"export", "import"})
+    EXPECT_NE(Cli(std::string(command) + " --help").out.find(std::string("zrp417e-cli ") + command), std::string::npos);
+}
+
 }  // namespace

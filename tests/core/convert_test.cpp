@@ -126,6 +126,7 @@ TEST_F(ConvertTest, SignalTextsAreNormalised) {
   const Case cases[] = {
       {"D8A9X", "D777N"}, {"D023I", "D023I"}, {"D02", "D020N"}, {"d754i", "D754N"},
       {"300", "254.1"},   {"60", "67.0"},     {"88.57", "88.5"}, {"", ""},
+      {"44444444444444444444", "254.1"},  // far beyond any tone, and beyond a long
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

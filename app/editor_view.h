@@ -1,0 +1,24 @@
+// The base of every editor window's view: a form on the one data set. An
+// editor reads its fields from the data set when it opens or refreshes and
+// writes each field back the moment the user commits it.
+#pragma once
+
+#include <QWidget>
+
+namespace zrp::app {
+
+class EditorView : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  // Puts the keyboard focus in the editor's first control. The default
+  // takes the first child in the focus chain.
+  virtual void FocusFirstControl();
+  // Re-reads every field from the data set (another editor changed it).
+  virtual void Refresh() {}
+  // The editor window is closing. `replacingDataSet` is true while every
+  // editor closes because the data set is being replaced.
+  virtual void Closing(bool /*replacingDataSet*/) {}
+};
+
+}  // namespace zrp::app

@@ -1,0 +1,16 @@
+// The program's own help: HTML pages installed beside the program (or in
+// the data folder), shown in the system's web browser.
+#pragma once
+
+#include <filesystem>
+
+namespace zrp::app {
+
+enum class HelpPage { Contents, Advanced, Read, Write, CommunicationPort };
+
+// The help file, or an empty path when it is not installed.
+std::filesystem::path HelpFile();
+// Opens a page; reports when the file is missing or no browser takes it.
+bool OpenHelp(HelpPage page);
+
+}  // namespace zrp::app

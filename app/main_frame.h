@@ -1,0 +1,137 @@
+// The main window: a multiple-document frame holding the editor windows (at
+// most one per editor), the menus built from their tables for the current
+// model, the tool bar, the status bar with the port pane, the tree bar that
+// lists the editors, and the close-all rule applied whenever the data set is
+// replaced.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/settings.h"
+#include "core/dataset.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTreeWidget;
+class QToolBar;
+
+namespace zrp {
+class FileDialogs;
+}
+
+namespace zrp::app {
+
+class Application;
+class EditorView;
+struct MenuItem;
+
+class MainFrame final : public QMainWindow, public DataSetHost {
+ public:
+  explicit MainFrame(Application& app);
+  ~MainFrame() override;
+
+  // Runs a menu command now; PostCommand runs it from the message loop.
+  void RunCommand(int command);
+  void PostCommand(int command);
+  // The action of a command (menus, tool bar and keys share it).
+  QAction* Action(int command);
+
+  // ---- Editors ----
+  // Activates the editor's window, or opens it; nullptr when the command
+  // opens no editor (or its editor is not built).
+  EditorView* OpenEditor(int command);
+  QMdiSubWindow* EditorWindow(int command) const;
+  EditorView* Editor(int command) const;
+  int EditorCount() const;
+  QMdiArea* Workspace() const { return mdi_; }
+  // The two docking bars that belong to editors (0 or 1).
+  QDockWidget* EditorDock(int which);
+  // Tells the open editors (but `except`) to read their fields again.
+  void RefreshEditors(EditorView* except = nullptr);
+  // True while every editor closes because the data set is replaced.
+  bool ClosingAll() const { return closingAll_; }
+
+  // ---- DataSetHost ----
+  void CloseAllEditors() override;
+  void DataSetReplaced() override;
+  void ResetFileNames() override;
+
+  void RebuildMenus();
+  void UpdateTitle();
+  void UpdateStatusPanes();
+  QString PortPaneText() const;
+
+  // ---- Placement ----
+  WindowPlacement Placement() const;
+  // Without a usable placement the window shows maximised.
+  void RestorePlacement(const std::optional<WindowPlacement>& placement);
+
+  FileDialogs& Dialogs();
+  // While a transfer runs the window cannot be closed.
+  void SetTransferRunning(bool running) { transferRunning_ = running; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void CreateTreeBar();
+  void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
+  void FillTree();
+  void FillWindowList();
+  void NotAvailable();
+  bool CloseEditorWindow(QMdiSubWindow* window);
+
+  // Commands
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void FileSaveAs();
+  void FileImport();
+  void FileExport();
+  void ModelInformation();
+  void ReadFromRadio();
+  void WriteToRadio();
+  void CommunicationPort();
+  void LanguageFileSetup();
+  void Security();
+  void ToggleTreeBar();
+  void ToggleToolBar();
+  void ToggleStatusBar();
+  void TileHorizontally();
+  void TileVertically();
+  void ArrangeIcons();
+  void HelpTopics();
+  void HelpTopicsAdvanced();
+  void About();
+
+  Application& app_;
+  QMdiArea* mdi_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QDockWidget* treeBar_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QDockWidget* editorDocks_[2] = {nullptr, nullptr};
+  QLabel* portPane_ = nullptr;
+  QLabel* developerPanes_[2] = {nullptr, nullptr};
+  QMenu* windowMenu_ = nullptr;
+  std::vector<QAction*> windowListActions_;
+  std::map<int, QAction*> actions_;
+  std::map<int, QPointer<QMdiSubWindow>> editors_;
+  bool closingAll_ = false;
+  bool transferRunning_ = false;
+  bool maximizedBeforeMinimize_ = false;
+};
+
+}  // namespace zrp::app

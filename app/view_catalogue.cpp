@@ -1,0 +1,66 @@
+#include "app/view_catalogue.h"
+
+#include <array>
+#include <map>
+
+#include "app/commands.h"
+
+namespace zrp::app {
+
+namespace {
+
+using F = FrameKind;
+
+// Editors are added here, one entry each, with their factory.
+constexpr std::array<ViewEntry, 21> kViews{{
+    {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, nullptr},
+    {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, nullptr},
+    {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, nullptr},
+    {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, nullptr},
+    {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, nullptr},
+    {cmd::kScanInformation, 10308000, "CScanView", F::Child, nullptr},
+    {cmd::kFiveToneSystem, 10316000, "CSysParamView", F::Child, nullptr},
+    {cmd::kFiveToneEncodeDecode, 10317000, "CEncDecView", F::Child, nullptr},
+    {cmd::kDecodeConfiguration, 18600020, "CDecodeConfigView", F::Child, nullptr},
+    {cmd::kFiveToneMakerTone, 10318000, "CTorvaneToneView", F::Child, nullptr},
+    {cmd::kDtmf, 10309000, "CDtmfView", F::Child, nullptr},
+    {cmd::kTwoTone, 10310000, "CTwoToneView", F::Child, nullptr},
+    {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, nullptr},
+    {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, nullptr},
+    {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
+    {cmd::kEmergency, 10312000, "CEmerView", F::Special, nullptr},
+    {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, nullptr},
+    {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, nullptr},
+    {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, nullptr},
+    {cmd::kAdvancedSettings, 10313000, "CSpecialView", F::Child, nullptr},
+    {cmd::kSupportUtility, 10504001, "CSupportUtilView", F::Child, nullptr},
+}};
+
+std::map<int, EditorFactory>& Replacements() {
+  static std::map<int, EditorFactory> replacements;
+  return replacements;
+}
+
+}  // namespace
+
+std::span<const ViewEntry> ViewCatalogue() { return kViews; }
+
+const ViewEntry* FindView(int command) {
+  for (const ViewEntry& v : kViews)
+    if (v.command == command) return &v;
+  return nullptr;
+}
+
+EditorFactory FactoryOf(int command) {
+  const auto it = Replacements().find(command);
+  if (it != Replacements().end()) return it->second;
+  const ViewEntry* v = FindView(command);
+  return v ? v->factory : nullptr;
+}
+
+void SetFactoryForTesting(int command, EditorFactory factory) {
+  if (factory) Replacements()[command] = factory;
+  else Replacements().erase(command);
+}
+
+}  // namespace zrp::app

@@ -1,0 +1,118 @@
+#include "platform/qt/qt_file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_prompt.h"
+#include "platform/qt/qt_text.h"
+
+namespace zrp::qt {
+
+namespace fs = std::filesystem;
+
+DataFilePreview::DataFilePreview(QWidget* parent) : QWidget(parent) {
+  setObjectName("dataFilePreview");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* box = new QGroupBox(TrPlain(10103007), this);
+  auto* layout = new QVBoxLayout(box);
+
+  info_ = new QGroupBox(TrPlain(10103006), box);
+  auto* form = new QFormLayout(info_);
+  model_ = new QLabel(info_);
+  band_ = new QLabel(info_);
+  version_ = new QLabel(info_);
+  form->addRow(TrPlain(10103001), model_);
+  form->addRow(TrPlain(10103002), band_);
+  form->addRow(TrPlain(10103003), version_);
+  layout->addWidget(info_);
+
+  auto* message = new QGroupBox(TrPlain(10103004), box);
+  auto* lines = new QVBoxLayout(message);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (QLabel*& line : lines_) {
+    line = new QLabel(message);
+    line->setFont(fixed);
+    line->setTextFormat(Qt::PlainText);
+    line->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(32, u'W')));
+    lines->addWidget(line);
+  }
+  layout->addWidget(message);
+  layout->addStretch(1);
+  outer->addWidget(box);
+  info_->setVisible(FileInformation());
+}
+
+void DataFilePreview::ShowFile(const QString& path) {
+  model_->clear();
+  band_->clear();
+  version_->clear();
+  for (QLabel* line : lines_) line->clear();
+  info_->setVisible(FileInformation());
+  if (!path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) return;
+  const fs::path file = path.toStdString();
+  if (FileInformation()) {
+    if (const auto info = ReadDataFileInfo(file)) {
+      model_->setText(Q(info->modelCaption));
+      band_->setText(Q(info->bandText));
+      version_->setText(Q(info->formatVersion));
+    }
+  }
+  if (const auto preview = ReadDataFilePreview(file)) {
+    for (int i = 0; i < 2; ++i) lines_[i]->setText(QString::fromLatin1((*preview)[static_cast<std::size_t>(i)]));
+  }
+}
+
+QString DataFilePreview::ModelText() const { return model_->text(); }
+QString DataFilePreview::BandText() const { return band_->text(); }
+QString DataFilePreview::VersionText() const { return version_->text(); }
+QString DataFilePreview::MessageLine(int line) const { return lines_[line == 0 ? 0 : 1]->text(); }
+bool DataFilePreview::InformationShown() const { return !info_->isHidden(); }
+
+namespace {
+
+QString FilterOf(const std::string& description, const std::string& extension) {
+  return QStringLiteral("%1 (*.%2)").arg(Q(description), Q(extension));
+}
+
+QString Folder(const fs::path& folder) { return QString::fromStdString(folder.string()); }
+
+}  // namespace
+
+std::optional<fs::path> QtFileDialogs::AskOpenPath(const std::string& description, const std::string& extension,
+                                                   const fs::path& folder) {
+  QFileDialog dialog(MessageParent(), QString(), Folder(folder), FilterOf(description, extension));
+  dialog.setObjectName("openFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (extension == "dat") {
+    auto* preview = new DataFilePreview(&dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+      grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString& path) { preview->ShowFile(path); });
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fs::path(dialog.selectedFiles().front().toStdString());
+}
+
+std::optional<fs::path> QtFileDialogs::AskSavePath(const std::string& description, const std::string& extension,
+                                                   const fs::path& folder, const std::string& proposedName) {
+  QFileDialog dialog(MessageParent(), QString(), Folder(folder), FilterOf(description, extension));
+  dialog.setObjectName("saveFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(Q(extension));
+  dialog.selectFile(Q(proposedName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fs::path(dialog.selectedFiles().front().toStdString());
+}
+
+}  // namespace zrp::qt

@@ -1,0 +1,46 @@
+// Faults the transceiver can be told to show, so that the PC side's error
+// paths can be exercised: silence, wrong acknowledgements, junk before an
+// acknowledgement, a pulled cable, a bad unit record and refused passwords.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zrp::sim {
+
+// Protocol steps a fault can be attached to.
+enum class Step { Program, Identify, Product, Unit, Read, Write, Leave, Password, Clock, Abort, Count };
+
+std::string_view StepName(Step step);
+
+enum class FaultKind { Silent, Nak, Junk };
+
+struct StepFault {
+  FaultKind kind = FaultKind::Silent;
+  Step step = Step::Program;
+  int index = -1;       // occurrence in the session (block number for read/write); -1 = every one
+  int junkCount = 3;    // junk faults only
+  std::string spec;     // as given, for the log
+};
+
+// What applies to one occurrence of a step.
+struct StepFaults {
+  const StepFault* silent = nullptr;
+  const StepFault* nak = nullptr;
+  const StepFault* junk = nullptr;
+};
+
+struct Faults {
+  std::vector<StepFault> steps;
+  int hangupAfterBlocks = -1;  // -1 = no hang-up
+  bool badUnit = false;
+  bool refusePassword = false;
+
+  StepFaults For(Step step, int occurrence) const;
+};
+
+// Adds one "--fault" specification; false with a reason when it is malformed.
+bool ParseFault(std::string_view spec, Faults& faults, std::string& error);
+
+}  // namespace zrp::sim

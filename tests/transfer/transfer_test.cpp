@@ -1,0 +1,290 @@
+// Read and Write end to end: the real serial line on a pseudo-terminal, the
+// virtual transceiver on the other side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "comm/radio_link.h"
+#include "comm/transfer.h"
+#include "core/catalogue.h"
+#include "core/datafile.h"
+#include "core/dataset.h"
+#include "core/image.h"
+#include "core/language.h"
+#include "platform/posix_serial_line.h"
+#include "support/scripted_prompt.h"
+#include "support/sim_process.h"
+#include "support/temp_dir.h"
+
+namespace zrp {
+namespace {
+
+namespace fs = std::filesystem;
+
+void MakeDataSet(int model, int band) {
+  Data().ClearImage();
+  WriteModelIdentity(Image() + kModelBase, model, band);
+  NewDataSet();
+}
+
+class FixedPassword : public WriteDialogs {
+ public:
+  std::optional<std::string> AskOverwritePassword() override {
+    ++asked;
+    if (answers.empty()) return std::nullopt;
+    std::string a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  std::vector<std::string> answers;
+  int asked = 0;
+};
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetEncryptMode(false);
+    CurrentWriteOptions() = {};
+    MakeDataSet(0, 0);
+  }
+  void TearDown() override { SetEncryptMode(false); }
+
+  // Starts the transceiver with extra options; its state lives in the test's
+  // folder, its byte log in log.txt.
+  void Start(std::vector<std::string> options) {
+    std::vector<std::string> args{"--state", (dir / "radio").string(), "--log", (dir / "log.txt").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    sim.emplace(ZRP_SIM, args);
+    ASSERT_FALSE(sim->Device().empty()) << "the virtual transceiver did not start";
+    link.SetDevicePath(sim->Device());
+    link.blockSize = 256;
+  }
+
+  std::vector<std::uint8_t> Memory() {
+    sim->Stop();
+    return test::ReadBytes(dir / "radio" / "memory.bin");
+  }
+
+  std::string Log() {
+    std::ifstream in(dir / "log.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  test::TempDir dir;
+  test::ScriptedPrompt prompt;
+  std::optional<test::SimProcess> sim;
+  PosixSerialLine line;
+  RadioLink link{line};
+  NoProgress progress;
+  FixedPassword passwords;
+};
+
+TEST_F(TransferTest, ReadFromANewTransceiverGivesItsDefaultDataSet) {
+  Start({"--model", "XR-4470:E"});
+  ASSERT_EQ(ReadFromTransceiver(link, progress), 0);
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_TRUE(prompt.shown.empty());
+  ASSERT_TRUE(AdoptReadData());
+  EXPECT_EQ(ModelView().Index(), 5);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Image() + kHeaderBase), 7), "ZRP417E");
+  EXPECT_EQ(GetTestFrequency(0, Direction::Receive), "435.05000");
+  EXPECT_FALSE(Data().IsModified());
+}
+
+TEST_F(TransferTest, WriteThenReadBack) {
+  for (bool scrambled : {false, true}) {
+    SCOPED_TRACE(scrambled ? "scrambled link" : "plain link");
+    SetEncryptMode(scrambled);
+    Start({"--model", "XR-4160:K"});
+    MakeDataSet(0, 0);
+    for (int i = 0; i < 400; ++i) Image()[0x900 + i] = static_cast<std::uint8_t>(i * 7);
+    std::fill(Image() + kExcludedFirst, Image() + kExcludedEnd, 0x77);
+    Image()[kHeaderBase + 2] = 'Q';  // the write stamps the header again
+    CurrentWriteOptions().adjustTime = true;
+    ASSERT_EQ(WriteToTransceiver(link, passwords, progress), 0);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(Image()[kHeaderBase + 2], 'P');
+
+    const ImageBytes written = Data().ImageArray();
+    ASSERT_EQ(ReadFromTransceiver(link, progress), 0);
+    const std::uint8_t* back = Data().Scratch();
+    for (int i = 0; i < kImageSize; ++i) {
+      if (i >= kExcludedFirst && i < kExcludedEnd) {
+        ASSERT_NE(back[i], 0x77) << "excluded byte " << i << " reached the transceiver";
+        continue;
+      }
+      ASSERT_EQ(back[i], written[i]) << "byte " << i;
+    }
+    EXPECT_TRUE(prompt.shown.empty());
+    sim->Stop();
+    fs::remove_all(dir / "radio");
+  }
+}
+
+TEST_F(TransferTest, WireFacts) {
+  Start({"--model", "XR-4160:K", "--overwrite-password", "12"});
+  passwords.answers = {"12"};
+  MakeDataSet(0, 0);
+  std::fill(Image() + 0x0300, Image() + 0x0400, 0xFF);
+  ASSERT_EQ(WriteToTransceiver(link, passwords, progress), 0);
+  sim->Stop();
+  const std::string log = Log();
+  EXPECT_NE(log.find("PC> 5A 03 00 00 FF"), std::string::npos) << "an erased block goes out as a run";
+  EXPECT_NE(log.find("PC> 58 07 00 B0"), std::string::npos) << "block 7 is cut at the excluded range";
+  EXPECT_NE(log.find("PC> 58 1D 00 D0"), std::string::npos) << "the last block has 208 bytes";
+  EXPECT_NE(log.find("PC> 03 31 32 00 00 00 00"), std::string::npos) << "password bytes";
+  EXPECT_EQ(log.find("PC> 58 07 B0"), std::string::npos);
+  EXPECT_EQ(log.find("PC> 5A 07 B0"), std::string::npos);
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> options;
+  int message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFailureTest : public TransferTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ReadFailureTest, LeavesTheDataSetUntouchedAndThePortClosed) {
+  const FailureCase& c = GetParam();
+  std::vector<std::string> options = c.options;
+  if (std::find(options.begin(), options.end(), "--foreign") == options.end()) {
+    options.insert(options.begin(), {"--model", "XR-4160:K"});
+  }
+  Start(options);
+  Image()[0x900] = 0x42;
+  const ImageBytes before = Data().ImageArray();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 1);
+  EXPECT_EQ(prompt.Ids(), std::vector<int>{c.message});
+  EXPECT_EQ(prompt.shown.at(0).icon, Icon::Stop);
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(Data().ImageArray(), before);
+  // No failure waits out more than a handful of time-outs.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadFailureTest,
+    ::testing::Values(FailureCase{"NoModeEntry", {"--fault", "silent:program"}, 10007003},
+                      FailureCase{"NoIdentity", {"--fault", "silent:identify"}, 10007003},
+                      FailureCase{"Foreign", {"--foreign", "7320"}, 10007021},
+                      FailureCase{"BadUnitRecord", {"--fault", "badunit"}, 10007003},
+                      FailureCase{"WrongAckToProductInfo", {"--fault", "nak:product"}, 10007003},
+                      FailureCase{"BlockFails", {"--fault", "silent:read:5"}, 10007003},
+                      FailureCase{"CablePulled", {"--fault", "hangup:block:4"}, link_text::kConnectionLost}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, ModeEntrySkipsJunkBeforeTheAcknowledgement) {
+  Start({"--model", "XR-4160:K", "--listen-baud", "4800", "--fault", "junk:program:5"});
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 0);
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(TransferTest, ReadRefusesModelsThisProgramDoesNotHandle) {
+  // A variant that is not valid for the market.
+  Start({"--model", "XR-4160:K", "--variant", "2"});
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 1);
+  EXPECT_EQ(prompt.Ids(), std::vector<int>{10007041});
+}
+
+TEST_F(TransferTest, WriteChecksAndRefusals) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<Answer> answers;
+    std::vector<std::string> passwords;
+    int result;
+    std::vector<int> messages;
+    bool memoryWritten;
+  };
+  const Case cases[] = {
+      {"other market, cancelled", {"--model", "XR-4160:M"}, {Answer::Cancel}, {}, 1, {10007007}, false},
+      {"other market, accepted", {"--model", "XR-4160:M"}, {Answer::Ok}, {}, 0, {10007007}, true},
+      {"option the transceiver lacks", {"--model", "XR-4160:K", "--lacks-option-a"}, {}, {}, 1, {10007071}, false},
+      {"foreign transceiver", {"--foreign", "7321"}, {}, {}, 0, {}, true},
+      {"password refused three times",
+       {"--model", "XR-4160:K", "--overwrite-password", "4711"},
+       {},
+       {"1", "2", "3", "4"},
+       1,
+       {10007009, 10007009, 10007009},
+       false},
+      {"password cancelled", {"--model", "XR-4160:K", "--overwrite-password", "4711"}, {}, {}, 1, {}, false},
+      {"password accepted", {"--model", "XR-4160:K", "--overwrite-password", "4711"}, {}, {"9", "4711"}, 0,
+       {10007009}, true},
+      // The blocks before the refused one have landed: nothing is rolled back.
+      {"block write refused", {"--model", "XR-4160:K", "--fault", "nak:write:3"}, {}, {}, 1, {10007003}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.options);
+    MakeDataSet(0, 0);
+    Image()[BlockBase(Block::Optional)] = 0x3C;  // option A in use shows only through the model block
+    Image()[kModelBase + model_block::kVariant] &= static_cast<std::uint8_t>(~0x10);
+    prompt.shown.clear();
+    prompt.answers.assign(c.answers.begin(), c.answers.end());
+    passwords.answers = c.passwords;
+    EXPECT_EQ(WriteToTransceiver(link, passwords, progress), c.result);
+    EXPECT_EQ(prompt.Ids(), c.messages);
+    EXPECT_FALSE(link.IsOpen());
+    const auto memory = Memory();
+    const bool written = memory.size() == static_cast<std::size_t>(kImageSize) &&
+                         memory[BlockBase(Block::Optional)] == 0x3C;
+    EXPECT_EQ(written, c.memoryWritten);
+    if (std::string(c.name) == "block write refused") {
+      EXPECT_NE(Log().find("PC> E7"), std::string::npos) << "a failed block aborts with 0xE7";
+    }
+    fs::remove_all(dir / "radio");
+    fs::remove(dir / "log.txt");
+  }
+}
+
+TEST_F(TransferTest, PasswordConfirmationBeforeAnythingIsSent) {
+  Start({"--model", "XR-4160:K"});
+  Image()[kModelBase + model_block::kState] &= static_cast<std::uint8_t>(~0x03);  // both passwords
+  prompt.answers = {Answer::Cancel};
+  EXPECT_EQ(WriteToTransceiver(link, passwords, progress), 1);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].buttons, Buttons::OkCancel);
+  EXPECT_NE(prompt.shown[0].text.find(Text(10306702)), std::string::npos);
+  EXPECT_NE(prompt.shown[0].text.find(Text(10007056)), std::string::npos);
+  sim->Stop();
+  EXPECT_EQ(Log().find("PC>"), std::string::npos) << "nothing was sent";
+}
+
+TEST_F(TransferTest, PortProblemsHaveTheirOwnMessages) {
+  link.SetDevicePath((dir / "no-such-device").string());
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 1);
+  ASSERT_EQ(prompt.Ids(), std::vector<int>{10007002});
+  EXPECT_NE(prompt.shown[0].text.find("does not exist"), std::string::npos) << prompt.shown[0].text;
+
+  Start({"--model", "XR-4160:K"});
+  PosixSerialLine other;
+  ASSERT_TRUE(other.Open(sim->Device()).Ok());
+  prompt.shown.clear();
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 1);
+  ASSERT_EQ(prompt.Ids(), std::vector<int>{10007002});
+  EXPECT_NE(prompt.shown[0].text.find("in use by another program"), std::string::npos) << prompt.shown[0].text;
+  other.Close();
+  prompt.shown.clear();
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 0);
+
+  std::ofstream(dir / "plain.txt") << "x";
+  link.SetDevicePath((dir / "plain.txt").string());
+  prompt.shown.clear();
+  EXPECT_EQ(ReadFromTransceiver(link, progress), 1);
+  EXPECT_NE(prompt.shown.at(0).text.find("not a serial device"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zrp
