@@ -30,19 +30,6 @@ bool Positionals(const Args& args, std::size_t count, const char* names, int& st
   return true;
 }
 
-// Asks before an existing file is replaced; true to go on.
-bool MayReplace(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return true;
-  Message m;
-  m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
-  m.buttons = Buttons::OkCancel;
-  m.icon = Icon::Exclamation;
-  m.captionId = kCaptionWarning;
-  m.defaultButton = 1;
-  return CurrentPrompt().Ask(m) == Answer::Ok;
-}
-
 // Opens a data file with every check of the Open command.
 bool Open(const fs::path& path) { return OpenDataFile(path) == OpenOutcome::Opened; }
 
@@ -53,7 +40,7 @@ int Export(const Args& args) {
   if (!out) return Usage(text::kMissingArgument, {"-o FILE.itm"});
   if (!Open(args.positional[0])) return kExitFailed;
   const fs::path path = WithExportExtension(*out);
-  if (!MayReplace(path)) return kExitFailed;
+  if (!MayReplaceFile(path)) return kExitFailed;
   const ExportFileResult r = WriteExportFile(path);
   if (r.code != kExportWritten) {
     SayText(SystemErrorText(r.error) + ": " + path.string());
@@ -74,7 +61,7 @@ int Import(const Args& args) {
     return kExitFailed;
   }
   Say(text::kImported, {args.positional[1], std::to_string(Channels().TotalChannels())});
-  if (!MayReplace(*out)) return kExitFailed;
+  if (!MayReplaceFile(*out)) return kExitFailed;
   const DataFileSaveResult r = SaveDataFile(*out);
   if (r.code != 0) {
     SayText(SystemErrorText(r.error) + ": " + *out);

@@ -73,16 +73,7 @@ std::optional<std::string> OnlyFile(const Args& args, int& status) {
 // Saves the current data set to an output path, asking before replacing an
 // existing file. Returns an exit status.
 int SaveOutput(const fs::path& out) {
-  std::error_code ec;
-  if (fs::exists(out, ec)) {
-    Message m;
-    m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + out.string();
-    m.buttons = Buttons::OkCancel;
-    m.icon = Icon::Exclamation;
-    m.captionId = kCaptionWarning;
-    m.defaultButton = 1;
-    if (CurrentPrompt().Ask(m) != Answer::Ok) return kExitFailed;
-  }
+  if (!MayReplaceFile(out)) return kExitFailed;
   const DataFileSaveResult r = SaveDataFile(out);
   if (r.code != 0) {
     SayText(SystemErrorText(r.error) + ": " + out.string());

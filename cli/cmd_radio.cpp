@@ -133,16 +133,7 @@ int ReadCommand(const Args& args) {
   Session session;
   if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
 
-  std::error_code ec;
-  if (fs::exists(*out, ec)) {
-    Message m;
-    m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + *out;
-    m.buttons = Buttons::OkCancel;
-    m.icon = Icon::Exclamation;
-    m.captionId = kCaptionWarning;
-    m.defaultButton = 1;
-    if (CurrentPrompt().Ask(m) != Answer::Ok) return kExitFailed;
-  }
+  if (!MayReplaceFile(*out)) return kExitFailed;
 
   session.link.blockSize = 256;
   int result;

@@ -56,15 +56,11 @@ std::vector<std::uint8_t> ReadPrefix(const fs::path& path, std::size_t count) {
   return out;
 }
 
-// A language text that takes one argument: substituted where the text has a
-// place for it, appended otherwise.
-std::string TextWith(int id, const std::string& arg) {
-  const std::string text = Text(id);
-  if (text.find("%s") != std::string::npos) return FormatText(text, {arg});
-  return text + " " + arg;
-}
+}  // namespace
 
-bool AskOverwrite(const fs::path& path) {
+bool MayReplaceFile(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return true;
   Message m;
   m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
   m.buttons = Buttons::OkCancel;
@@ -73,8 +69,6 @@ bool AskOverwrite(const fs::path& path) {
   m.defaultButton = 1;
   return CurrentPrompt().Ask(m) == Answer::Ok;
 }
-
-}  // namespace
 
 std::string TagText(std::span<const std::uint8_t> tag) {
   std::string s;
@@ -255,7 +249,7 @@ int LoadFailureMessage(const DataFileLoadResult& r) {
 void ReportLoadFailure(const DataFileLoadResult& r) {
   const int id = LoadFailureMessage(r);
   if (id == 0) return;
-  if (id == 10007025) ShowError(id, TextWith(id, TagText(r.foundTag)));
+  if (id == 10007025) ShowError(id, TextWithArgument(id, TagText(r.foundTag)));
   else ShowError(id);
 }
 
@@ -318,8 +312,7 @@ bool SaveToPath(const fs::path& path) {
 
 bool SaveCommand() {
   const fs::path path = CurrentFile().Path();
-  std::error_code ec;
-  if (fs::exists(path, ec) && !AskOverwrite(path)) return false;
+  if (!MayReplaceFile(path)) return false;
   return SaveToPath(path);
 }
 

@@ -110,6 +110,10 @@ class FileDialogs {
                                                            const std::string& proposedName) = 0;
 };
 
+// Asks before an existing file is replaced (OK/Cancel, Cancel the default);
+// true when there is no such file or the user chose OK.
+bool MayReplaceFile(const std::filesystem::path& path);
+
 // Message for a failed load (0 for success).
 int LoadFailureMessage(const DataFileLoadResult& result);
 // Shows the message for a failed load.

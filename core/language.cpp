@@ -374,6 +374,12 @@ bool ArgumentsRequestIdDisplay(const std::vector<std::string>& args) {
 
 std::string Text(int id) { return Language::Instance().Text(id); }
 
+std::string TextWithArgument(int id, const std::string& argument) {
+  const std::string text = Text(id);
+  if (text.find("%s") != std::string::npos) return FormatText(text, {argument});
+  return text + " " + argument;
+}
+
 std::string FormatText(std::string_view format, std::initializer_list<std::string> args) {
   std::string out;
   auto next = args.begin();

@@ -132,6 +132,9 @@ bool ArgumentsRequestIdDisplay(const std::vector<std::string>& args);
 
 // The text of an id in the current language.
 std::string Text(int id);
+// A text that takes one argument: put in where the text has a place for it
+// (%s), appended after a blank otherwise.
+std::string TextWithArgument(int id, const std::string& argument);
 // Replaces each %s, %d or %u of a format by the next argument; %% is %.
 std::string FormatText(std::string_view format, std::initializer_list<std::string> args);
 

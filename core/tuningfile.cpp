@@ -102,10 +102,7 @@ int TuningFile::LoadTuningFile(FileDialogs& dialogs) {
   const int result = LoadPath(*path);
   const int message = LoadFailureMessage(result);
   if (message == 10007025) {
-    std::string text = Text(message);
-    const std::string tag = TagText(foundTag_);
-    text = text.find("%s") != std::string::npos ? FormatText(text, {tag}) : text + " " + tag;
-    ShowError(message, text);
+    ShowError(message, TextWithArgument(message, TagText(foundTag_)));
   } else if (message != 0) {
     ShowError(message);
   }
@@ -114,16 +111,7 @@ int TuningFile::LoadTuningFile(FileDialogs& dialogs) {
 
 int TuningFile::SaveTuningFile() {
   const fs::path path = Folder() / name_;
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
-    Message m;
-    m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
-    m.buttons = Buttons::OkCancel;
-    m.icon = Icon::Exclamation;
-    m.captionId = kCaptionWarning;
-    m.defaultButton = 1;
-    if (CurrentPrompt().Ask(m) != Answer::Ok) return 1;
-  }
+  if (!MayReplaceFile(path)) return 1;
   if (const std::error_code err = WritePath(path)) {
     ShowError(0, SystemErrorText(err) + "\n\n" + path.string());
     return 1;

@@ -260,19 +260,19 @@ TEST_F(SimTest, ProgramIsAnsweredOnlyAtTheListeningRateWith8N2) {
   for (const Case c : {Case{"9600", B9600}, Case{"4800", B4800}}) {
     SCOPED_TRACE(c.listen);
     Start({"--listen-baud", c.listen});
+    // (A pseudo-terminal always reports 8 data bits without parity, so
+    // only the rate and the stop bits can be got wrong here.)
     struct Wrong {
       speed_t speed;
-      tcflag_t size, parity, stop;
+      tcflag_t stop;
     };
     const Wrong wrongs[] = {
-        {c.right == B9600 ? B4800 : B9600, CS8, 0, CSTOPB},  // another rate
-        {B19200, CS8, 0, CSTOPB},
-        {c.right, CS8, 0, 0},            // one stop bit
-        {c.right, CS8, PARENB, CSTOPB},  // even parity
-        {c.right, CS7, 0, CSTOPB},       // seven data bits
+        {c.right == B9600 ? speed_t{B4800} : speed_t{B9600}, CSTOPB},  // another rate
+        {B19200, CSTOPB},
+        {c.right, 0},  // one stop bit
     };
     for (const Wrong& w : wrongs) {
-      port().Set(w.speed, w.size, w.parity, w.stop);
+      port().Set(w.speed, CS8, 0, w.stop);
       port().Write(Text("PROGRAM"));
       EXPECT_EQ(port().Answer(250), -1);
     }
@@ -701,7 +701,9 @@ TEST_F(SimTest, UsageAndStartFailures) {
     const std::string out = sim.Output(3000);
     const auto status = sim.Wait();
     EXPECT_EQ(status, c.status);
-    if (c.status == 0) EXPECT_NE(out.find("--fault"), std::string::npos);
+    if (c.status == 0) {
+      EXPECT_NE(out.find("--fault"), std::string::npos);
+    }
   }
   EXPECT_EQ(zrp::test::ReadBytes(State() / "memory.bin").size(), 100u);  // never overwritten unseen
   EXPECT_TRUE(fs::is_regular_file(dir / "plain-file"));
