@@ -80,14 +80,6 @@ Io Channel::WaitForRate(int rate, int timeoutMs) {
   return Io::Ok;
 }
 
-void Channel::DropQueued() {
-  Received r;
-  while (!queue_.empty()) {
-    Next(r, 0);
-    Ignore(r);
-  }
-}
-
 void Channel::Ignore(const Received& r) {
   if (!ignored_.empty() && !(r.settings == ignoredSettings_)) FlushIgnored();
   ignoredSettings_ = r.settings;

@@ -49,8 +49,6 @@ class Channel {
   // Waits until the PC has set the line to `rate` 8N2; bytes arriving
   // meanwhile are kept in arrival order.
   Io WaitForRate(int rate, int timeoutMs);
-  // Drops bytes queued so far (they are logged as ignored).
-  void DropQueued();
 
   // A byte the transceiver does not act on: logged as "PC?", runs of them
   // on one line.

@@ -57,24 +57,24 @@ StepFaults Faults::For(Step step, int occurrence) const {
 //   NAME = program | identify | product | unit | leave | password | clock | abort
 // N is the block number in the session (0-based), K the occurrence of the
 // step in the session (0-based); without them every occurrence is hit.
-bool ParseFault(std::string_view spec, Faults& faults, std::string& error) {
-  error = "malformed fault '" + std::string(spec) + "'";
-  if (spec == "badunit") {
+bool ParseFault(std::string_view text, Faults& faults, std::string& error) {
+  error = "malformed fault '" + std::string(text) + "'";
+  if (text == "badunit") {
     faults.badUnit = true;
     return true;
   }
-  if (spec == "refuse-password") {
+  if (text == "refuse-password") {
     faults.refusePassword = true;
     return true;
   }
-  const std::vector<std::string_view> parts = Split(spec, ':');
+  const std::vector<std::string_view> parts = Split(text, ':');
   if (parts[0] == "hangup") {
     if (parts.size() != 3 || parts[1] != "block" || !ParseCount(parts[2], faults.hangupAfterBlocks))
       return false;
     return true;
   }
   StepFault f;
-  f.spec = std::string(spec);
+  f.text = std::string(text);
   if (parts[0] == "silent") f.kind = FaultKind::Silent;
   else if (parts[0] == "nak") f.kind = FaultKind::Nak;
   else if (parts[0] == "junk") f.kind = FaultKind::Junk;
@@ -89,7 +89,7 @@ bool ParseFault(std::string_view spec, Faults& faults, std::string& error) {
     name = name.substr(0, at);
   }
   if (!FindStep(name, f.step)) {
-    error = "unknown step '" + std::string(name) + "' in fault '" + std::string(spec) + "'";
+    error = "unknown step '" + std::string(name) + "' in fault '" + std::string(text) + "'";
     return false;
   }
   const bool block = f.step == Step::Read || f.step == Step::Write;

@@ -21,7 +21,7 @@ struct StepFault {
   Step step = Step::Program;
   int index = -1;       // occurrence in the session (block number for read/write); -1 = every one
   int junkCount = 3;    // junk faults only
-  std::string spec;     // as given, for the log
+  std::string text;     // as given, for the log
 };
 
 // What applies to one occurrence of a step.
@@ -40,7 +40,7 @@ struct Faults {
   StepFaults For(Step step, int occurrence) const;
 };
 
-// Adds one "--fault" specification; false with a reason when it is malformed.
-bool ParseFault(std::string_view spec, Faults& faults, std::string& error);
+// Adds one "--fault" value; false with a reason when it is malformed.
+bool ParseFault(std::string_view text, Faults& faults, std::string& error);
 
 }  // namespace zrp::sim

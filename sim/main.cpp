@@ -19,6 +19,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitHangUp = 3;
 constexpr int kExitUsage = 64;
+// How long the last answer may wait for the PC to read it before the line closes.
+constexpr int kDrainMs = 1000;
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "zrp417e-sim: %s\n", text.c_str());
@@ -88,14 +90,19 @@ int Run(int argc, char** argv) {
     const SessionEnd end = listener.ListenOnce();
     saved = SaveChanges(transceiver, folder ? &*folder : nullptr) && saved;
     if (end == SessionEnd::HangUp) {
+      line.Drain(kDrainMs);
       line.Close();
+      log.Event("exit " + std::to_string(kExitHangUp) + ": cable pulled");
       return kExitHangUp;
     }
     if (end == SessionEnd::Stopped) break;
     if (options.once && end != SessionEnd::NotEntered) break;
   }
+  line.Drain(kDrainMs);
   line.Close();
-  return saved ? kExitOk : kExitFailure;
+  const int status = saved ? kExitOk : kExitFailure;
+  log.Event("exit " + std::to_string(status));
+  return status;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ ModeBase::ModeBase(Transceiver& transceiver, const Faults& faults, const ModeSet
 }
 
 void ModeBase::Note(Channel& ch, const StepFault* fault) {
-  if (fault) ch.Event("fault " + fault->spec);
+  if (fault) ch.Event("fault " + fault->text);
 }
 
 SessionEnd ModeBase::Run(Channel& ch) {
@@ -120,7 +120,6 @@ bool ModeBase::Answer(Channel& ch, const StepFaults& f, bool ok) {
 }
 
 Io ModeBase::ExpectPcAck(Channel& ch) {
-  std::vector<std::uint8_t> b;
   Received r;
   for (;;) {
     const Io io = ch.Next(r, kByteGapMs);

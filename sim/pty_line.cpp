@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -142,6 +143,26 @@ void PtyLine::Close() {
     ::close(master_);
     master_ = -1;
   }
+}
+
+void PtyLine::Drain(int timeoutMs) {
+  if (master_ < 0) return;
+  pollfd p{master_, 0, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP)) return;  // nobody there to read
+  // The bytes wait in the slave's input queue; a descriptor of our own on the
+  // slave shows how many are left. The first pause lets the last write reach
+  // that queue.
+  const int slave = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave < 0) return;
+  constexpr int kStepMs = 5;
+  int quiet = 0;
+  for (int waited = 0; waited < timeoutMs && quiet < 2; waited += kStepMs) {
+    ::usleep(kStepMs * 1000);
+    int pending = 0;
+    if (::ioctl(slave, FIONREAD, &pending) != 0) break;
+    quiet = pending == 0 ? quiet + 1 : 0;
+  }
+  ::close(slave);
 }
 
 LineSettings PtyLine::Settings() const {

@@ -44,6 +44,9 @@ class PtyLine {
   // other file there is left alone and reported.
   bool Link(const std::string& path, std::string& error);
   void Close();  // closes the master and removes the link
+  // Waits (at most timeoutMs) until the PC has taken every byte sent so far
+  // off the line: closing the master throws away what the PC has not read.
+  void Drain(int timeoutMs);
 
   const std::string& SlavePath() const { return slavePath_; }
   LineSettings Settings() const;

@@ -496,6 +496,26 @@ TEST_F(SimTest, OverwritePasswordIsComparedAsDigitsPaddedWithZero) {
   }
 }
 
+TEST_F(SimTest, MessagePasswordCheckUsesThePasswordRecordInMemory) {
+  Start({});
+  Enter();
+  Identify(0);
+  auto check = [this](Bytes password) {
+    password.insert(password.begin(), '-');
+    port().Write(password);
+    return port().Answer();
+  };
+  const Bytes none(6, 0xFF);
+  const Bytes digits{'4', '2', 0, 0, 0, 0};
+  EXPECT_EQ(check(none), kAck);  // erased memory: no message password
+  EXPECT_EQ(check(digits), kNak);
+  // The PC's password change writes the 7-byte record at 0x7F0.
+  port().Write(Bytes{'X', 0x07, 0xF0, 0x07, 2, '4', '2', 0, 0, 0, 0});
+  ASSERT_EQ(port().Answer(), kAck);
+  EXPECT_EQ(check(digits), kAck);
+  EXPECT_EQ(check(none), kNak);
+}
+
 // ---- Faults -----------------------------------------------------------------
 
 TEST_F(SimTest, StepFaults) {
@@ -603,6 +623,16 @@ TEST_F(SimTest, SilentFirstLeaveIsRetriedAt9600) {
   port().Write('E');
   EXPECT_EQ(port().Answer(), kAck);
   EXPECT_EQ(sim().Wait(), 0);
+}
+
+TEST_F(SimTest, AbortEndsTheSessionAndOnceEndsTheSimulator) {
+  Start({"--once"});
+  Enter();
+  Identify(0);
+  port().Write(0xE7);
+  EXPECT_EQ(port().Answer(), kAck);
+  EXPECT_EQ(sim().Wait(), 0);
+  EXPECT_TRUE(HasLine(Lines(Log()), "## program mode aborted"));
 }
 
 TEST_F(SimTest, BadUnitRecordChecksum) {
