@@ -74,7 +74,8 @@ class QuietWrite final : public WriteDialogs {
 };
 
 void Measure(const char* name, bool pace) {
-  std::vector<std::string> args{"--model", "XR-4160:K"};
+  // Every block answered in full: the most bytes a read can put on the line.
+  std::vector<std::string> args{"--model", "XR-4160:K", "--programmed", "--no-compress"};
   if (pace) args.push_back("--pace");
   test::SimProcess sim(ZRP_SIM, args);
   if (sim.Device().empty()) {
