@@ -1,6 +1,7 @@
 // Read and Write end to end: the real serial line on a pseudo-terminal, the
 // virtual transceiver on the other side.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
@@ -284,6 +285,54 @@ TEST_F(TransferTest, PortProblemsHaveTheirOwnMessages) {
   prompt.shown.clear();
   EXPECT_EQ(ReadFromTransceiver(link, progress), 1);
   EXPECT_NE(prompt.shown.at(0).text.find("not a serial device"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zrp
+
+namespace zrp {
+namespace {
+
+// The command line's read and write against the virtual transceiver.
+class CliTransferTest : public ::testing::Test {
+ protected:
+  int Cli(const std::string& args, std::string* err = nullptr) {
+    const std::string cmd = "cd '" + dir.Path().string() + "' && '" ZRP_CLI "' " + args +
+                            " </dev/null >out.txt 2>err.txt";
+    const int raw = std::system(cmd.c_str());
+    if (err) {
+      std::ifstream in(dir / "err.txt");
+      std::stringstream s;
+      s << in.rdbuf();
+      *err = s.str();
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(CliTransferTest, ReadWriteAndAFailedReadThatKeepsTheFile) {
+  test::SimProcess sim(ZRP_SIM, {"--model", "XR-4470:K", "--band", "400-470", "--state", (dir / "radio").string()});
+  ASSERT_FALSE(sim.Device().empty());
+  const std::string port = " --port '" + sim.Device() + "'";
+  std::string err;
+  ASSERT_EQ(Cli("read" + port + " -o radio.dat", &err), 0) << err;
+  ASSERT_EQ(Cli("new --model XR-4470:K --band 400-470 -o plan.dat", &err), 0) << err;
+  ASSERT_EQ(Cli("write" + port + " plan.dat --set-clock", &err), 0) << err;
+
+  // A read that fails writes nothing and keeps an existing file.
+  const auto before = test::ReadBytes(dir / "radio.dat");
+  sim.Stop();
+  test::SimProcess silent(ZRP_SIM, {"--model", "XR-4470:K", "--band", "400-470", "--fault", "silent:read:3"});
+  ASSERT_FALSE(silent.Device().empty());
+  EXPECT_EQ(Cli("read --port '" + silent.Device() + "' -o radio.dat --yes", &err), 1);
+  EXPECT_NE(err.find(Text(10007003)), std::string::npos) << err;
+  EXPECT_EQ(test::ReadBytes(dir / "radio.dat"), before);
+
+  EXPECT_EQ(Cli("read --port 99 -o x.dat", &err), 64);
+  EXPECT_EQ(Cli("read --port " + (dir / "nothing").string() + " -o x.dat", &err), 1);
+  EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "x.dat"));
 }
 
 }  // namespace
