@@ -96,17 +96,7 @@ int ReadFromTransceiver(RadioLink& link, Progress& progress) {
   return 0;
 }
 
-bool AdoptReadData() {
-  CurrentHost().CloseAllEditors();
-  Data().InstallScratch();
-  RebuildIfForeign(false);
-  ApplyFrequencyLimits();
-  const bool accepted = CheckRevision(DataSource::Transceiver);
-  Data().TakeSnapshot();
-  ResetFileNames();
-  CurrentHost().DataSetReplaced();
-  return accepted;
-}
+bool AdoptReadData() { return InstallScratchAsDataSet(DataSource::Transceiver); }
 
 std::vector<WriteSegment> WriteSegments(int blockSize) {
   std::vector<WriteSegment> segments;

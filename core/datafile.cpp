@@ -256,14 +256,7 @@ void ReportLoadFailure(const DataFileLoadResult& r) {
 OpenOutcome InstallLoadedDataSet(const fs::path& path) {
   CurrentFile().folder = path.parent_path();
   CurrentFile().name = path.filename().string();
-  CurrentHost().CloseAllEditors();
-  Data().InstallScratch();
-  RebuildIfForeign(true);
-  ApplyFrequencyLimits();
-  const bool accepted = CheckRevision(DataSource::File);
-  Data().TakeSnapshot();
-  CurrentHost().DataSetReplaced();
-  return accepted ? OpenOutcome::Opened : OpenOutcome::Replaced;
+  return InstallScratchAsDataSet(DataSource::File) ? OpenOutcome::Opened : OpenOutcome::Replaced;
 }
 
 OpenOutcome OpenDataFile(const fs::path& path) {

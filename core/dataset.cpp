@@ -191,6 +191,19 @@ bool CheckRevision(DataSource source) {
   return false;
 }
 
+bool InstallScratchAsDataSet(DataSource source) {
+  CurrentHost().CloseAllEditors();
+  Data().InstallScratch();
+  RebuildIfForeign(source == DataSource::File);
+  ApplyFrequencyLimits();
+  const bool accepted = CheckRevision(source);
+  Data().TakeSnapshot();
+  // A read has no file behind it; a load has set the file's name already.
+  if (source == DataSource::Transceiver) ResetFileNames();
+  CurrentHost().DataSetReplaced();
+  return accepted;
+}
+
 // ---- Model change -------------------------------------------------------
 
 ModelSelection CurrentSelection() {

@@ -57,6 +57,12 @@ enum class DataSource { File, Transceiver };
 // data set replaces the data.
 bool CheckRevision(DataSource source);
 
+// Makes the scratch copy the data set, with every consequence of a load or
+// a read: editors closed, a foreign data set rebuilt, limits set, the
+// revision checked, the snapshot taken, the views told. False when the
+// revision was newer and a new data set took the scratch copy's place.
+bool InstallScratchAsDataSet(DataSource source);
+
 void WriteDefaultTestFrequencies(std::uint8_t* image);
 void WriteDefaultTuningPoints(std::uint8_t* image);
 

@@ -11,21 +11,18 @@
 #include "core/dataset.h"
 #include "core/language.h"
 #include "core/tuningfile.h"
+#include "support/data_sets.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_dir.h"
 
 namespace zrp {
 namespace {
 
+using test::MakeDataSet;
+
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
-
-void MakeDataSet(int model, int band) {
-  Data().ClearImage();
-  WriteModelIdentity(Image() + kModelBase, model, band);
-  NewDataSet();
-}
 
 // Answers file dialogs with fixed paths and records what they were asked.
 class FakeDialogs : public FileDialogs {

@@ -7,19 +7,13 @@
 
 #include "core/convert.h"
 #include "core/image.h"
+#include "support/data_sets.h"
 #include "support/scripted_prompt.h"
 
 namespace zrp {
 namespace {
 
-// A fresh data set for one catalogue entry and band.
-void MakeDataSet(int model, int band, std::uint8_t variant = kVariantPlain) {
-  Data().ClearImage();
-  std::uint8_t* m = Image() + kModelBase;
-  WriteModelIdentity(m, model, band);
-  m[model_block::kVariant] = static_cast<std::uint8_t>(0xF0 | variant);
-  NewDataSet();
-}
+using test::MakeDataSet;
 
 std::string Bytes(int offset, int size) {
   return std::string(reinterpret_cast<const char*>(Image() + offset), static_cast<std::size_t>(size));

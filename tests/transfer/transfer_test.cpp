@@ -18,6 +18,7 @@
 #include "core/image.h"
 #include "core/language.h"
 #include "platform/posix_serial_line.h"
+#include "support/data_sets.h"
 #include "support/scripted_prompt.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
@@ -25,13 +26,9 @@
 namespace zrp {
 namespace {
 
-namespace fs = std::filesystem;
+using test::MakeDataSet;
 
-void MakeDataSet(int model, int band) {
-  Data().ClearImage();
-  WriteModelIdentity(Image() + kModelBase, model, band);
-  NewDataSet();
-}
+namespace fs = std::filesystem;
 
 class FixedPassword : public WriteDialogs {
  public:
