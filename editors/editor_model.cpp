@@ -1,0 +1,122 @@
+#include "editors/editor_model.h"
+
+#include <cctype>
+
+#include "core/language.h"
+#include "editors/grid_model.h"
+#include "editors/table_editor.h"
+
+namespace zrp {
+
+std::string ValueEntry::Shown() const {
+  if (textId == 0) return text;
+  std::string shown = zrp::Text(textId);
+  if (!text.empty()) shown += " " + text;
+  return shown;
+}
+
+std::optional<std::string> TextOfValue(const ValueList& list, int value) {
+  for (const ValueEntry& e : list)
+    if (e.value == value) return e.Shown();
+  return std::nullopt;
+}
+
+int FirstEntryStartingWith(const ValueList& list, char c) {
+  const int wanted = std::tolower(static_cast<unsigned char>(c));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string shown = list[i].Shown();
+    if (!shown.empty() && std::tolower(static_cast<unsigned char>(shown[0])) == wanted) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string EditLimits::Filter(std::string_view typed) const {
+  std::string out;
+  for (char c : typed) {
+    if (upperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!accepted.empty() && accepted.find(c) == std::string::npos) continue;
+    if (maxLength > 0 && static_cast<int>(out.size()) >= maxLength) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
+int NextFocusableRow(const EditorModel& model, int tab, int row) {
+  const int count = model.RowCount(tab);
+  for (int i = 1; i <= count; ++i) {
+    const int r = (row + i) % count;
+    const ControlKind kind = model.Row(tab, r).kind;
+    if (kind == ControlKind::GroupHeading) continue;
+    if (model.Shown(tab, r) && model.Enabled(tab, r)) return r;
+  }
+  return -1;
+}
+
+GridCell CellAfterEnter(GridCell c, int rows, int columns) {
+  if (c.column + 1 < columns) return {c.row, c.column + 1};
+  if (c.row + 1 >= rows || columns < 2) return c;  // the last cell of the last row
+  const int past = c.column + 1 - columns;
+  return {c.row + 1 + past / (columns - 1), past % (columns - 1) + 1};
+}
+
+// ---- Table editor -------------------------------------------------------
+
+RowSpec TableEditor::Row(int tab, int row) const { return {At(tab, row).labelId, At(tab, row).kind}; }
+
+std::string TableEditor::Text(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  if (!r.field) return {};
+  if (r.kind == ControlKind::List) {
+    const auto v = r.field->Value();
+    if (!v) return {};
+    return TextOfValue(r.field->Entries(), *v).value_or(std::string());
+  }
+  return r.field->Text();
+}
+
+std::optional<int> TableEditor::Value(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return r.field ? r.field->Value() : std::nullopt;
+}
+
+ValueList TableEditor::Entries(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return r.field ? r.field->Entries() : ValueList{};
+}
+
+EditLimits TableEditor::Limits(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return r.field ? r.field->Limits() : EditLimits{};
+}
+
+bool TableEditor::Enabled(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return !r.enabled || r.enabled();
+}
+
+bool TableEditor::Shown(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return !r.shown || r.shown();
+}
+
+bool TableEditor::StoreText(int tab, int row, std::string_view text) {
+  const EditorRow& r = At(tab, row);
+  return r.field && Enabled(tab, row) && r.field->StoreText(text);
+}
+
+bool TableEditor::StoreValue(int tab, int row, int value) {
+  const EditorRow& r = At(tab, row);
+  return r.field && Enabled(tab, row) && r.field->StoreValue(value);
+}
+
+bool TableEditor::Step(int tab, int row, int direction) {
+  const EditorRow& r = At(tab, row);
+  return r.field && Enabled(tab, row) && r.field->Step(direction);
+}
+
+bool TableEditor::Press(int tab, int row) {
+  const EditorRow& r = At(tab, row);
+  return r.press && Enabled(tab, row) && r.press();
+}
+
+}  // namespace zrp

@@ -1,0 +1,126 @@
+#include "editors/fields.h"
+
+#include <algorithm>
+
+#include "core/convert.h"
+#include "core/image.h"
+#include "core/language.h"
+
+namespace zrp {
+
+namespace {
+
+long Read(int address, int width) {
+  const std::uint8_t* p = Image() + address;
+  return width == 2 ? GetU16(p) : p[0];
+}
+
+void Write(int address, int width, long value) {
+  std::uint8_t* p = Image() + address;
+  if (width == 2) PutU16(p, static_cast<std::uint16_t>(value));
+  else p[0] = static_cast<std::uint8_t>(value);
+}
+
+bool InRange(long v, long min, long max) { return v >= min && v <= max; }
+
+}  // namespace
+
+// ---- Numbers --------------------------------------------------------------
+
+long NumberField::Stored() const { return Read(s_.address, s_.width); }
+void NumberField::Put(long value) const { Write(s_.address, s_.width, value); }
+
+std::string NumberField::Text() const {
+  const long v = Stored();
+  if (s_.off && v == *s_.off) return zrp::Text(s_.offTextId);
+  if (v < s_.min || v > s_.max) return {};
+  return std::to_string(v * s_.scale);
+}
+
+EditLimits NumberField::Limits() const {
+  EditLimits l;
+  l.accepted = "0123456789";
+  l.maxLength = static_cast<int>(std::to_string(s_.max * s_.scale).size());
+  return l;
+}
+
+bool NumberField::StoreText(std::string_view text) {
+  const long before = Stored();
+  std::string t(text);
+  const bool blank = t.find_first_not_of(' ') == std::string::npos;
+  // Empty text, or the off text itself, stores the off value.
+  if (s_.off && (blank || t == zrp::Text(s_.offTextId))) {
+    Put(*s_.off);
+    return Stored() != before;
+  }
+  if (blank || !ParseInteger(t)) return false;
+  const long shown = ClampInteger(t, s_.max * s_.scale, s_.min * s_.scale, s_.step * s_.scale);
+  Put(shown / s_.scale);
+  return Stored() != before;
+}
+
+bool NumberField::Step(int direction) {
+  const long before = Stored();
+  std::vector<long> extra;
+  if (s_.off) extra.push_back(*s_.off);
+  long from = before;
+  // A value outside the range steps in from the nearer end.
+  if (!(s_.off && from == *s_.off) && !InRange(from, s_.min, s_.max)) from = direction > 0 ? s_.max : s_.min;
+  Put(SpinValueWithList(from, s_.max, s_.min, s_.step, direction, extra));
+  return Stored() != before;
+}
+
+// ---- Lists ----------------------------------------------------------------
+
+std::optional<int> ListField::Value() const {
+  const long v = Read(address_, width_);
+  for (const ValueEntry& e : entries_)
+    if (e.value == v) return static_cast<int>(v);
+  return std::nullopt;
+}
+
+bool ListField::StoreValue(int value) {
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ValueEntry& e) { return e.value == value; });
+  if (it == entries_.end()) return false;
+  const long before = Read(address_, width_);
+  Write(address_, width_, value);
+  return before != value;
+}
+
+bool ListField::Step(int direction) {
+  if (entries_.empty()) return false;
+  const auto v = Value();
+  int index = 0;
+  if (v) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].value == *v) index = static_cast<int>(i);
+    index = CycleIndex(index, static_cast<int>(entries_.size()), direction < 0);
+  }
+  return StoreValue(entries_[static_cast<std::size_t>(index)].value);
+}
+
+// ---- Check boxes ----------------------------------------------------------
+
+std::optional<int> BitField::Value() const {
+  const bool set = (Read(address_, mask_ > 0xFF ? 2 : 1) & static_cast<long>(mask_)) != 0;
+  return (set != activeLow_) ? 1 : 0;
+}
+
+bool BitField::StoreValue(int checked) {
+  const int width = mask_ > 0xFF ? 2 : 1;
+  const long before = Read(address_, width);
+  const bool set = (checked != 0) != activeLow_;
+  const long after = set ? (before | static_cast<long>(mask_)) : (before & ~static_cast<long>(mask_));
+  Write(address_, width, after);
+  return after != before;
+}
+
+std::optional<int> OnOffByteField::Value() const { return Image()[address_] == on_ ? 1 : 0; }
+
+bool OnOffByteField::StoreValue(int checked) {
+  const std::uint8_t before = Image()[address_];
+  Image()[address_] = checked ? on_ : off_;
+  return Image()[address_] != before;
+}
+
+}  // namespace zrp

@@ -1,0 +1,84 @@
+// What a grid editor offers the grid widget: the shape, headers and row
+// labels, the cells with their editors, and the row commands of the
+// context menu. Row 0 is the header row and column 0 the row-label column.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editors/editor_model.h"
+
+namespace zrp {
+
+enum class CellEditor {
+  None,          // not editable
+  List,          // drop-down list
+  EditSpin,      // edit with spin buttons
+  EditableList,  // list that also takes typed text
+  Edit,          // plain edit
+};
+
+// The popup the grid's context menu shows.
+enum class GridPopup {
+  None,
+  CopyPasteDelete,  // Copy, Paste, Delete
+  WithClip,         // Copy, Paste, Delete, to Clip, to Clip (with title)
+  PasteOnly,        // Paste
+};
+
+// Command ids of the context menu.
+namespace grid_command {
+inline constexpr int kDelete = 32740;
+inline constexpr int kCopy = 32741;
+inline constexpr int kPaste = 32742;
+inline constexpr int kToClip = 32797;
+inline constexpr int kToClipWithTitle = 32811;
+}  // namespace grid_command
+
+// Result of storing a cell: stored (close the editor), refused (keep it
+// open so the user can correct the text), or nothing changed.
+enum class CellStore { Stored, Refused, Unchanged };
+
+class GridModel {
+ public:
+  virtual ~GridModel() = default;
+
+  virtual int RowCount() const = 0;     // including the header row
+  virtual int ColumnCount() const = 0;  // including the row-label column
+  virtual int HeaderTextId(int column) const = 0;
+  virtual int ColumnWidth(int column) const = 0;  // dialog units
+  virtual std::string RowLabel(int row) const = 0;
+  virtual std::string CellText(int row, int column) const = 0;
+  virtual bool CellEnabled(int /*row*/, int /*column*/) const { return true; }
+  virtual bool CellGreyed(int /*row*/, int /*column*/) const { return false; }
+  virtual CellEditor EditorOf(int row, int column) const = 0;
+  virtual ValueList CellEntries(int /*row*/, int /*column*/) const { return {}; }
+  virtual EditLimits CellLimits(int /*row*/, int /*column*/) const { return {}; }
+
+  virtual CellStore StoreText(int /*row*/, int /*column*/, std::string_view /*text*/) { return CellStore::Unchanged; }
+  virtual CellStore StoreValue(int /*row*/, int /*column*/, int /*value*/) { return CellStore::Unchanged; }
+  virtual bool StepCell(int /*row*/, int /*column*/, int /*direction*/) { return false; }
+
+  // Delete or Backspace on a cell or on the selected rows.
+  virtual bool ClearRows(int /*firstRow*/, int /*lastRow*/, int /*column*/) { return false; }
+  virtual GridPopup Popup() const { return GridPopup::None; }
+  virtual bool CopyRows(int /*firstRow*/, int /*lastRow*/) { return false; }
+  // Pastes from firstRow (or over the range when lastRow > firstRow).
+  virtual bool PasteRows(int /*firstRow*/, int /*lastRow*/) { return false; }
+  virtual bool DeleteRows(int /*firstRow*/, int /*lastRow*/) { return false; }
+  virtual std::string RowsAsText(int /*firstRow*/, int /*lastRow*/, bool /*withTitle*/) const { return {}; }
+};
+
+struct GridCell {
+  int row;
+  int column;
+  bool operator==(const GridCell&) const = default;
+};
+
+// The cell Enter moves to: the next column, past the last column the first
+// non-fixed column of the next row; on the last row past the last column it
+// stays where it is.
+GridCell CellAfterEnter(GridCell current, int rows, int columns);
+
+}  // namespace zrp

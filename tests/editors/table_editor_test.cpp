@@ -1,0 +1,147 @@
+// The editor machinery on a small made-up editor: fields over real image
+// bytes, enabled and shown rules, the focus rule, and the grid's Enter
+// movement.
+#include "editors/table_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "core/image.h"
+#include "core/language.h"
+#include "editors/grid_model.h"
+#include "support/data_sets.h"
+
+namespace zrp {
+namespace {
+
+constexpr int kBase = 0x180;  // some bytes of the optional features block
+
+// Four settings: a timer with a step, a value with an off state, a list, a
+// check box stored active-low; the last two rows depend on the list.
+class FakeEditor : public TableEditor {
+ public:
+  FakeEditor() : TableEditor(10306000, Tabs()) {}
+
+ private:
+  static std::vector<EditorTab> Tabs() {
+    auto list = std::make_shared<ListField>(kBase + 15, 1,
+                                            ValueList{{10306501, 4, {}}, {10305601, 6, {}}, {10305602, 3, {}}});
+    auto listIs = [](int v) { return [v] { return Image()[kBase + 15] == v; }; };
+    EditorTab tab{10306001, {}};
+    tab.rows.push_back({10306101, ControlKind::EditSpin,
+                        std::make_shared<NumberField>(NumberSpec{kBase + 0, 2, 15, 1200, 15}), {}, {}, {}, nullptr});
+    tab.rows.push_back({10306113, ControlKind::GroupHeading, nullptr, {}, {}, {}, nullptr});
+    tab.rows.push_back({10306102, ControlKind::EditSpin,
+                        std::make_shared<NumberField>(NumberSpec{kBase + 2, 2, 1, 10, 1, 0xFFFF}), {}, {}, {}, nullptr});
+    tab.rows.push_back({10306106, ControlKind::List, list, {}, {}, {}, nullptr});
+    tab.rows.push_back({10306111, ControlKind::CheckBox, std::make_shared<BitField>(kBase + 28, 0x08), listIs(4), {},
+                        {}, nullptr});
+    tab.rows.push_back({10306112, ControlKind::CheckBox, std::make_shared<BitField>(kBase + 28, 0x10), {},
+                        listIs(6), {}, nullptr});
+    return {tab};
+  }
+};
+
+class TableEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::MakeDataSet(0, 0);
+    PutU16(Image() + kBase, 180);
+    PutU16(Image() + kBase + 2, 0xFFFF);
+    Image()[kBase + 15] = 4;
+    Image()[kBase + 28] = 0xFF;
+  }
+  FakeEditor editor;
+};
+
+TEST_F(TableEditorTest, NumbersClampToRangeAndStep) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"20", "15"}, {"2000", "1200"}, {"0", "15"}, {"44", "30"}, {"60", "60"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    editor.StoreText(0, 0, c.typed);
+    EXPECT_EQ(editor.Text(0, 0), c.shown);
+  }
+  EXPECT_FALSE(editor.StoreText(0, 0, "abc"));  // nothing to store
+  EXPECT_EQ(editor.Text(0, 0), "60");
+
+  // A stored value outside the range shows empty and stays.
+  PutU16(Image() + kBase, 5000);
+  EXPECT_EQ(editor.Text(0, 0), "");
+  EXPECT_EQ(GetU16(Image() + kBase), 5000);
+  // Spinning wraps from maximum to minimum.
+  PutU16(Image() + kBase, 1200);
+  EXPECT_TRUE(editor.Step(0, 0, +1));
+  EXPECT_EQ(editor.Text(0, 0), "15");
+}
+
+TEST_F(TableEditorTest, AnOffValueLiesBetweenMaximumAndMinimum) {
+  EXPECT_EQ(editor.Text(0, 2), Text(10300003));
+  editor.Step(0, 2, +1);
+  EXPECT_EQ(editor.Text(0, 2), "1");
+  PutU16(Image() + kBase + 2, 10);
+  editor.Step(0, 2, +1);
+  EXPECT_EQ(GetU16(Image() + kBase + 2), 0xFFFF);
+  editor.StoreText(0, 2, "7");
+  EXPECT_EQ(editor.Text(0, 2), "7");
+  editor.StoreText(0, 2, "");  // empty text stores off
+  EXPECT_EQ(GetU16(Image() + kBase + 2), 0xFFFF);
+}
+
+TEST_F(TableEditorTest, ListsAndCheckBoxes) {
+  EXPECT_EQ(editor.Value(0, 3), 4);
+  EXPECT_EQ(editor.Text(0, 3), Text(10306501));
+  EXPECT_FALSE(editor.StoreValue(0, 3, 5));  // not a value of the list
+  Image()[kBase + 15] = 9;
+  EXPECT_EQ(editor.Value(0, 3), std::nullopt);  // shows empty
+  EXPECT_EQ(editor.Text(0, 3), "");
+  EXPECT_EQ(Image()[kBase + 15], 9);
+  EXPECT_TRUE(editor.StoreValue(0, 3, 6));
+
+  // Ticked when the bit is clear.
+  EXPECT_EQ(editor.Value(0, 5), 0);
+  EXPECT_TRUE(editor.StoreChecked(0, 5, true));
+  EXPECT_EQ(Image()[kBase + 28], 0xEF);
+  EXPECT_EQ(editor.Value(0, 5), 1);
+}
+
+TEST_F(TableEditorTest, RulesAndTheFocus) {
+  Image()[kBase + 15] = 4;
+  EXPECT_TRUE(editor.Enabled(0, 4));
+  EXPECT_FALSE(editor.Shown(0, 5));
+  // A disabled row refuses commits.
+  Image()[kBase + 15] = 3;
+  EXPECT_FALSE(editor.Enabled(0, 4));
+  EXPECT_FALSE(editor.StoreChecked(0, 4, true));
+  EXPECT_EQ(Image()[kBase + 28], 0xFF);
+  // The focus moves on past headings, disabled and hidden rows, wrapping.
+  EXPECT_EQ(NextFocusableRow(editor, 0, 0), 2);
+  EXPECT_EQ(NextFocusableRow(editor, 0, 3), 0);
+}
+
+TEST(GridRules, EnterMovesRightThenToTheNextRow) {
+  struct Case {
+    GridCell from;
+    GridCell to;
+  };
+  // 17 rows (header and 16), 5 columns (label and 4).
+  const Case cases[] = {
+      {{1, 1}, {1, 2}}, {{1, 4}, {2, 1}}, {{16, 3}, {16, 4}}, {{16, 4}, {16, 4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CellAfterEnter(c.from, 17, 5), c.to);
+}
+
+TEST(GridRules, ListsAndEditLimits) {
+  const ValueList list{{0, 1, "Low"}, {0, 2, "high"}, {10300001, 255, {}}};
+  EXPECT_EQ(FirstEntryStartingWith(list, 'H'), 1);
+  EXPECT_EQ(FirstEntryStartingWith(list, 'x'), -1);
+  EXPECT_EQ(TextOfValue(list, 255), Text(10300001));
+  EXPECT_EQ(TextOfValue(list, 3), std::nullopt);
+  EditLimits limits{5, "0123456789ABCDE", true};
+  EXPECT_EQ(limits.Filter("12ab-f9c0"), "12AB9");
+}
+
+}  // namespace
+}  // namespace zrp
