@@ -13,6 +13,7 @@
 #include "core/catalogue.h"
 #include "core/defaults.h"
 #include "core/image.h"
+#include "core/keys.h"
 
 namespace zrp {
 namespace {
@@ -57,54 +58,9 @@ void EraseRange(std::uint8_t* image, int first, int end) {
 constexpr std::uint16_t Ascii(char c) { return static_cast<std::uint16_t>(c); }
 
 // ---- Key assignment -------------------------------------------------------
-// Three key records of 5 bytes: press function (used with no hold function or
-// hold 75/77), hold function, press function (used with any other hold
-// function), hold time in ms. Byte 0x40F carries the two key option flags.
-namespace keys {
-constexpr int kBase = 0x400;
+namespace key_defaults {
+using namespace zrp::keys;
 static_assert(kBase == BlockBase(Block::Keys));
-constexpr int kRecordSize = 5;
-constexpr int kRecordCount = 3;
-constexpr int kPress = 0;
-constexpr int kHold = 1;
-constexpr int kPressWithHold = 2;
-constexpr int kHoldTime = 3;
-constexpr std::uint8_t kNone = 0xFF;
-constexpr std::uint16_t kDefaultHoldTime = 1000;
-
-// Hold functions that keep the press function in byte 0.
-constexpr bool PressInByte0(std::uint8_t hold) { return hold == kNone || hold == 75 || hold == 77; }
-
-std::uint8_t* Record(std::uint8_t* image, int k) { return image + kBase + kRecordSize * k; }
-
-std::uint8_t PressFunction(const std::uint8_t* r) {
-  return PressInByte0(r[kHold]) ? r[kPress] : r[kPressWithHold];
-}
-
-void ResetHold(std::uint8_t* r) {
-  r[kHold] = kNone;
-  PutU16(r + kHoldTime, kDefaultHoldTime);
-}
-
-// Takes a function off every key: a key pressing it loses its press and hold
-// functions; a key holding it loses the hold function and keeps its press
-// function (moved back to byte 0).
-void RemoveFunction(std::uint8_t* image, std::uint8_t code) {
-  for (int k = 0; k < kRecordCount; ++k) {
-    std::uint8_t* r = Record(image, k);
-    if (PressFunction(r) == code) {
-      r[kPress] = kNone;
-      r[kPressWithHold] = kNone;
-      ResetHold(r);
-    } else if (r[kHold] == code) {
-      ResetHold(r);
-      if (r[kPressWithHold] != kNone) {
-        r[kPress] = r[kPressWithHold];
-        r[kPressWithHold] = kNone;
-      }
-    }
-  }
-}
 
 // Functions a variant-0 transceiver does not have.
 constexpr std::array<std::uint8_t, 4> kNotWithVariant0{59, 46, 64, 65};
@@ -121,7 +77,7 @@ void WriteDefaults(std::uint8_t* image) {
   // The option flags byte stays erased: hold functions off, AUX key not the
   // emergency key.
 }
-}  // namespace keys
+}  // namespace key_defaults
 
 // ---- Scan -----------------------------------------------------------------
 // Priority and priority channel off, both flags off, both voting levels off:
@@ -367,7 +323,7 @@ void WriteAdvanced(std::uint8_t* image) {
 }
 
 constexpr std::array<BlockDefaults, 7> kDefaultsB{{
-    {"key assignment", keys::WriteDefaults},
+    {"key assignment", key_defaults::WriteDefaults},
     {"scan", WriteScan},
     {"UnitRelay", WriteUnitRelay},
     {"MDC-1200", WriteMdc1200},
@@ -382,7 +338,7 @@ std::span<const BlockDefaults> SettingsDefaultsB() { return kDefaultsB; }
 
 void AdjustForVariantB(std::uint8_t* image) {
   if (!ModelView(image).IsVariant0()) return;
-  for (const std::uint8_t code : keys::kNotWithVariant0) keys::RemoveFunction(image, code);
+  for (const std::uint8_t code : key_defaults::kNotWithVariant0) keys::RemoveFunction(image, code);
 }
 
 }  // namespace zrp

@@ -9,6 +9,7 @@
 #include "core/convert.h"
 #include "core/defaults.h"
 #include "core/image.h"
+#include "core/keys.h"
 #include "core/language.h"
 #include "core/prompt.h"
 #include "core/zones.h"
@@ -32,10 +33,6 @@ using zones::kZoneCount;
 // Settings of other editors that channel fields depend on.
 constexpr int kVoxFunction = 0x19F;    // optional features: 255 = no VOX
 constexpr int kPttIdFeature = 0x1A4;   // optional features: '1' = PTT ID list entries in use
-constexpr int kKeyRecords = 0x400;     // key assignment: 3 records of 5 bytes
-constexpr int kKeyRecordSize = 5;
-constexpr int kKeyRecordCount = 3;
-constexpr int kKeyFunctionBytes = 3;   // press, hold, press with hold
 constexpr std::uint8_t kScanKeyFunctions[] = {51, 52};
 constexpr int kEmergency = 0x600;
 constexpr int kMotionDetector = kEmergency + 0x0F;  // 255 none, '0', '1'
@@ -883,12 +880,8 @@ bool ChannelStore::AnyChannelWithPttId(std::uint8_t value) const {
 }
 
 bool ChannelStore::ScanKeyFunctionAssigned() const {
-  for (int k = 0; k < kKeyRecordCount; ++k) {
-    const std::uint8_t* key = Img() + kKeyRecords + kKeyRecordSize * k;
-    for (int b = 0; b < kKeyFunctionBytes; ++b)
-      for (std::uint8_t f : kScanKeyFunctions)
-        if (key[b] == f) return true;
-  }
+  for (std::uint8_t f : kScanKeyFunctions)
+    if (keys::AnyKeyHas(Img(), f)) return true;
   return false;
 }
 

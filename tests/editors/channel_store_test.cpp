@@ -481,7 +481,7 @@ TEST_F(StoreTest, ZoneTypeAndTheQueriesOfOtherEditors) {
   EXPECT_TRUE(store.AnyChannelWithPttId('1'));
 
   EXPECT_FALSE(store.ScanKeyFunctionAssigned());
-  Image()[0x400 + 5 * 2 + 2] = 52;
+  Image()[0x400 + 5 * 2] = 52;  // the press function of the third key
   EXPECT_TRUE(store.ScanKeyFunctionAssigned());
 }
 
