@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -88,6 +89,7 @@ QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
   p.setFont(f);
   p.setPen(Qt::white);
   p.drawText(QRect(2, 2, 28, 28), Qt::AlignCenter, glyph);
+  p.end();  // the pixmap may be shared only once nothing paints on it
   return QIcon(pixmap);
 }
 
@@ -176,6 +178,9 @@ MainFrame::MainFrame(Application& app) : app_(app) {
 
 MainFrame::~MainFrame() {
   if (&CurrentHost() == this) SetHost(nullptr);
+  // The children go after this object's members: nothing of theirs may call
+  // back into it any more.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 // ---- Actions, menus and bars -------------------------------------------------
@@ -239,9 +244,12 @@ void MainFrame::CreateStatusBar() {
   portPane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   portPane_->setMinimumWidth(70);
   bar->addWidget(portPane_);
-  auto* ready = new QLabel(Tr(10001005), bar);
-  ready->setObjectName("messagePane");
-  bar->addWidget(ready, 1);
+  messagePane_ = new QLabel(Tr(10001005), bar);
+  messagePane_->setObjectName("messagePane");
+  bar->addWidget(messagePane_, 1);
+  messageTimer_ = new QTimer(this);
+  messageTimer_->setSingleShot(true);
+  connect(messageTimer_, &QTimer::timeout, this, [this] { messagePane_->setText(Tr(10001005)); });
   if (Switches().developer) {
     for (int i = 0; i < 2; ++i) {
       developerPanes_[i] = new QLabel(bar);
@@ -317,6 +325,7 @@ void MainFrame::RebuildMenus() {
   toolBar_->setWindowTitle(TrPlain(10003702));
   treeBar_->setWindowTitle(TrPlain(10701001));
   portPane_->setToolTip(TrPlain(10001011));
+  if (!messageTimer_->isActive()) messagePane_->setText(Tr(10001005));
   FillTree();
 }
 
@@ -338,6 +347,9 @@ void MainFrame::FillTree() {
         }
       };
   add(items, nullptr);
+  bool nested = false;
+  for (const MenuItem& item : items) nested |= item.IsSubmenu();
+  tree_->setRootIsDecorated(nested);
 }
 
 void MainFrame::FillWindowList() {
@@ -346,7 +358,9 @@ void MainFrame::FillWindowList() {
     a->deleteLater();
   }
   windowListActions_.clear();
-  const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (!w->isHidden()) windows.push_back(w);  // closed ones wait hidden for deletion
   if (windows.isEmpty()) return;
   windowListActions_.push_back(windowMenu_->addSeparator());
   int n = 0;
@@ -390,12 +404,24 @@ void MainFrame::UpdateStatusPanes() {
   }
 }
 
-void MainFrame::NotAvailable() { statusBar()->showMessage(Tr(18600004), 5000); }
+void MainFrame::ShowStatusMessage(const QString& text, int ms) {
+  // In the message pane, so that the port pane stays in view.
+  messagePane_->setText(text);
+  messageTimer_->start(ms);
+}
+
+QString MainFrame::StatusMessage() const { return messagePane_->text(); }
+
+void MainFrame::NotAvailable() { ShowStatusMessage(Tr(18600004), 5000); }
 
 // ---- Commands ----------------------------------------------------------------
 
 void MainFrame::PostCommand(int command) {
-  QTimer::singleShot(0, this, [this, command] { RunCommand(command); });
+  QTimer::singleShot(0, this, [this, command] {
+    // Posted by the program itself: an editor not built yet is no news.
+    if (FindView(command)) OpenEditor(command);
+    else RunCommand(command);
+  });
 }
 
 void MainFrame::RunCommand(int command) {

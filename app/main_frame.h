@@ -21,6 +21,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QTreeWidget;
 class QToolBar;
 
@@ -69,6 +70,9 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void UpdateTitle();
   void UpdateStatusPanes();
   QString PortPaneText() const;
+  // A message in the status bar's message pane for `ms` milliseconds.
+  void ShowStatusMessage(const QString& text, int ms);
+  QString StatusMessage() const;
 
   // ---- Placement ----
   WindowPlacement Placement() const;
@@ -124,6 +128,8 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   QTreeWidget* tree_ = nullptr;
   QDockWidget* editorDocks_[2] = {nullptr, nullptr};
   QLabel* portPane_ = nullptr;
+  QLabel* messagePane_ = nullptr;
+  QTimer* messageTimer_ = nullptr;
   QLabel* developerPanes_[2] = {nullptr, nullptr};
   QMenu* windowMenu_ = nullptr;
   std::vector<QAction*> windowListActions_;

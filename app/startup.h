@@ -44,7 +44,7 @@ struct Services {
   Prompt* prompt = nullptr;            // default: message boxes
   FileDialogs* fileDialogs = nullptr;  // default: the Qt file dialogs
   // Called once the first editor command after start-up has been handled.
-  std::function<void()> onStarted;
+  std::function<void(MainFrame&)> onStarted;
 };
 
 class Application {
@@ -84,6 +84,6 @@ class Application {
 };
 
 // The program: QApplication, start-up, message loop, program end.
-int Main(int argc, char** argv, std::function<void()> onStarted = {});
+int Main(int argc, char** argv, std::function<void(MainFrame&)> onStarted = {});
 
 }  // namespace zrp::app

@@ -30,7 +30,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   text->setTextFormat(Qt::PlainText);
   text->setText(QStringLiteral("%1\n%2\n\n%3\n%4\n\n%5")
                     .arg(Tr(10001001), Tr(10001003), Tr(10001002),
-                         qt::Q(FormatText(Text(18600010), {QT_VERSION_STR, qVersion()})),
+                         qt::Q(FormatText(zrp::Text(18600010), {QT_VERSION_STR, qVersion()})),
                          Tr(10001004)));
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(text, 1);

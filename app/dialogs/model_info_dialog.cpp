@@ -58,7 +58,7 @@ ModelInfoDialog::ModelInfoDialog(QWidget* parent) : QDialog(parent) {
   models_ = new QListWidget(this);
   models_->setObjectName("models");
   for (int i = 0; i < kModelCount; ++i) models_->addItem(Q(ModelCaption(i)));
-  models_->setMinimumHeight(models_->sizeHintForRow(0) * kModelCount + 2 * models_->frameWidth() + 4);
+  models_->setFixedHeight(models_->sizeHintForRow(0) * kModelCount + 2 * models_->frameWidth() + 4);
   modelLabel->setBuddy(models_);
   layout->addWidget(modelLabel);
   layout->addWidget(models_);

@@ -1,0 +1,217 @@
+// The Read and Write dialogs against the virtual transceiver.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/dialogs/password_dialog.h"
+#include "app/dialogs/read_dialog.h"
+#include "app/dialogs/write_dialog.h"
+#include "app_fixture.h"
+#include "comm/radio_link.h"
+#include "core/catalogue.h"
+#include "core/dataset.h"
+#include "core/image.h"
+#include "core/switches.h"
+#include "platform/qt/qt_message_pump.h"
+#include "support/sim_process.h"
+
+namespace zrp::test {
+namespace {
+
+using namespace app;
+
+// Counts (and swallows) quit requests that reach the application.
+class QuitCounter : public QObject {
+ public:
+  QuitCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~QuitCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Quit) {
+      ++count;
+      return true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+  int count = 0;
+};
+
+class TransferDialogsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    CurrentWriteOptions() = {};
+    ASSERT_TRUE(Start());
+    prompt.shown.clear();
+  }
+  void TearDown() override {
+    sim_.reset();
+    CurrentWriteOptions() = {};
+    AppTest::TearDown();
+  }
+  void StartSim(std::vector<std::string> options) {
+    std::vector<std::string> args{"--state", (work.Path() / "radio").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    sim_ = std::make_unique<SimProcess>(ZRP_SIM, args);
+    ASSERT_FALSE(sim_->Device().empty());
+    App().UsePort({1, sim_->Device()});
+  }
+  // Presses the dialog's button once the dialog is up.
+  template <class T>
+  void PressWhenUp() {
+    WhenModal<T>([](T* d) { d->ActionButton()->click(); });
+  }
+
+  std::unique_ptr<SimProcess> sim_;
+};
+
+TEST_F(TransferDialogsTest, ReadBringsTheRadiosDataSet) {
+  StartSim({"--model", "XR-4470:M", "--variant", "0", "--programmed"});
+  Frame().RunCommand(cmd::kOptionalFeatures);
+  std::vector<QString> progress;
+  WhenModal<ReadDialog>([&progress](ReadDialog* d) {
+    EXPECT_EQ(d->windowTitle().toStdString(), Text(10401001));
+    EXPECT_EQ(d->ActionButton()->text().toStdString(), Text(10002005));
+    EXPECT_EQ(d->ProgressText().toStdString(), Text(10401004) + " 0 / 30");
+    // While the transfer runs the dialog cannot be closed or cancelled.
+    QTimer::singleShot(30, d, [d, &progress] {
+      progress.push_back(d->windowTitle());
+      EXPECT_TRUE(d->Busy());
+      EXPECT_FALSE(d->ActionButton()->isEnabled());
+      EXPECT_FALSE(d->CancelButton()->isEnabled());
+      d->close();
+      d->reject();
+      EXPECT_TRUE(d->isVisible()) << "neither Close nor Escape ends a running transfer";
+      QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    });
+    d->ActionButton()->click();
+  });
+  QuitCounter quits;
+  Frame().RunCommand(cmd::kReadFromRadio);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(quits.count, 0) << "the quit request during the read was dropped";
+  ASSERT_EQ(prompt.Ids(), std::vector<int>{10401003});
+  EXPECT_EQ(prompt.shown[0].captionId, 10401005);
+  EXPECT_EQ(prompt.shown[0].icon, Icon::Information);
+  ASSERT_EQ(progress.size(), 1u) << "the dialog was repainted and served during the transfer";
+  EXPECT_EQ(progress[0].toStdString(), Text(10401002));
+  EXPECT_EQ(CurrentModel().Index(), 4);
+  EXPECT_TRUE(CurrentModel().IsVariant0());
+  EXPECT_FALSE(Data().IsModified());
+  EXPECT_NE(Frame().windowTitle().indexOf(QStringLiteral("XR-4470: M")), -1);
+  ASSERT_TRUE(WaitFor([this] { return Frame().EditorWindow(cmd::kChannelInformation) != nullptr; }));
+  EXPECT_EQ(Frame().EditorCount(), 1);
+}
+
+TEST_F(TransferDialogsTest, WriteThenReadBackGivesTheSameData) {
+  StartSim({"--model", "XR-4160:K"});
+  std::memcpy(Image() + BlockBase(Block::Message), "FROM THE DIALOG", 15);
+  const ImageBytes written = Data().ImageArray();
+  PressWhenUp<WriteDialog>();
+  Frame().RunCommand(cmd::kWriteToRadio);
+  ASSERT_EQ(prompt.Ids(), std::vector<int>{10402003});
+  EXPECT_EQ(prompt.shown[0].captionId, 10402005);
+
+  NewDataSet();
+  prompt.shown.clear();
+  PressWhenUp<ReadDialog>();
+  Frame().RunCommand(cmd::kReadFromRadio);
+  ASSERT_EQ(prompt.Ids(), std::vector<int>{10401003});
+  for (int i = 0; i < kImageSize; ++i) {
+    if (i >= kExcludedFirst && i < kExcludedEnd) continue;
+    if (i >= kModelBase + model_block::kState && i < kModelBase + model_block::kState + 1) continue;
+    ASSERT_EQ(Image()[i], written[static_cast<std::size_t>(i)]) << "offset " << i;
+  }
+}
+
+TEST_F(TransferDialogsTest, OverwritePasswordIsAskedInItsDialog) {
+  StartSim({"--model", "XR-4160:K", "--overwrite-password", "4711"});
+  std::vector<std::string> entries{"1", "4711"};
+  std::function<void(PasswordDialog*)> type = [&entries, &type](PasswordDialog* d) {
+    EXPECT_EQ(d->windowTitle().toStdString(), Text(10306703));
+    QTest::keyClicks(d->Field(), QString::fromStdString(entries.front()));
+    entries.erase(entries.begin());
+    if (!entries.empty()) WhenModal<PasswordDialog>(type);
+    d->accept();
+  };
+  WhenModal<WriteDialog>([&type](WriteDialog* d) {
+    WhenModal<PasswordDialog>(type);
+    d->ActionButton()->click();
+  });
+  Frame().RunCommand(cmd::kWriteToRadio);
+  EXPECT_EQ(prompt.Ids(), (std::vector<int>{10007009, 10402003}));
+  EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(TransferDialogsTest, ContinuousModeKeepsTheDialogOpen) {
+  StartSim({"--model", "XR-4160:K"});
+  int writes = 0;
+  WhenModal<WriteDialog>([&writes](WriteDialog* d) {
+    EXPECT_FALSE(d->OptionsShown()) << "the options are hidden at first";
+    QTest::keyClick(d, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(d->OptionsShown());
+    d->ContinuousBox()->setChecked(true);
+    EXPECT_TRUE(CurrentWriteOptions().continuous);
+    d->ActionButton()->click();
+    ++writes;
+    EXPECT_TRUE(d->isVisible()) << "ready for the next radio";
+    EXPECT_TRUE(d->ActionButton()->isEnabled());
+    EXPECT_EQ(d->Position(), 0);
+    d->ActionButton()->click();
+    ++writes;
+    d->CancelButton()->click();
+  });
+  Frame().RunCommand(cmd::kWriteToRadio);
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(prompt.Ids(), (std::vector<int>{10402003, 10402003}));
+}
+
+TEST_F(TransferDialogsTest, FailuresEndTheDialogWithCancel) {
+  struct Case {
+    std::vector<std::string> simOptions;  // empty: no transceiver at all
+    int message;
+  };
+  const Case cases[] = {
+      {{}, 10007002},
+      {{"--model", "XR-4160:K", "--fault", "silent:identify"}, 10007003},
+      {{"--foreign", "7320"}, 10007021},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    sim_.reset();
+    if (c.simOptions.empty()) App().UsePort({1, (work.Path() / "no-such-device").string()});
+    else StartSim(c.simOptions);
+    Image()[kTestFreqBase] = 0x77;
+    const ImageBytes before = Data().ImageArray();
+    prompt.shown.clear();
+    prompt.answers = {Answer::No};  // do not save first
+    int result = -1;
+    WhenModal<ReadDialog>([&result](ReadDialog* d) {
+      d->ActionButton()->click();
+      result = d->Result();
+      EXPECT_EQ(d->windowTitle().toStdString(), Text(10401001));
+    });
+    Frame().RunCommand(cmd::kReadFromRadio);
+    EXPECT_EQ(result, 1);
+    ASSERT_GE(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[1].textId, c.message);
+    EXPECT_TRUE(Data().ImageArray() == before) << "the data set is untouched";
+  }
+}
+
+TEST_F(TransferDialogsTest, DemoSwitchNeedsNoRadio) {
+  app_.reset();
+  ASSERT_TRUE(Start({"demo"}));
+  App().UsePort({1, (work.Path() / "no-such-device").string()});
+  prompt.shown.clear();
+  PressWhenUp<ReadDialog>();
+  Frame().RunCommand(cmd::kReadFromRadio);
+  EXPECT_EQ(prompt.Ids(), std::vector<int>{10401003});
+  PressWhenUp<WriteDialog>();
+  Frame().RunCommand(cmd::kWriteToRadio);
+  EXPECT_EQ(prompt.Ids(), (std::vector<int>{10401003, 10402003}));
+  ParseSwitches({});
+}
+
+}  // namespace
+}  // namespace zrp::test
