@@ -49,6 +49,8 @@ const std::vector<Command>& Commands();
 std::vector<Command> FileCommands();
 std::vector<Command> RadioCommands();
 std::vector<Command> ChannelCommands();
+std::vector<Command> ServiceCommands();
+std::vector<Command> TestModeCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.

@@ -101,6 +101,8 @@ const std::vector<Command>& Commands() {
     std::vector<Command> all = FileCommands();
     for (Command& c : RadioCommands()) all.push_back(std::move(c));
     for (Command& c : ChannelCommands()) all.push_back(std::move(c));
+    for (Command& c : ServiceCommands()) all.push_back(std::move(c));
+    for (Command& c : TestModeCommands()) all.push_back(std::move(c));
     all.push_back({"models", text::kHelpModels, {}, ListModels});
     return all;
   }();

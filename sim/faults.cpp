@@ -8,7 +8,11 @@ namespace zrp::sim {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<int>(Step::Count)> kStepNames{
-    "program", "identify", "product", "unit", "read", "write", "leave", "password", "clock", "abort"};
+    "program", "identify", "product", "unit", "read", "write", "leave", "password", "clock", "abort",
+    "tuning", "channel", "signalling", "spacing", "msk", "squelch", "power", "beatshift", "compander", "transmit",
+    "testinfo", "frequencies", "open-point", "close-point", "values", "step", "apply", "current", "sine", "auto",
+    "status", "reading",
+    "flash", "version", "word", "erase", "chunk", "checksum", "commit", "boot", "msgpassword"};
 
 bool ParseCount(std::string_view text, int& out) {
   if (text.empty()) return false;
@@ -55,6 +59,9 @@ StepFaults Faults::For(Step step, int occurrence) const {
 //   silent:STEP | nak:STEP | junk:STEP[:COUNT] | hangup:block:N | badunit | refuse-password
 //   STEP = read[:N] | write[:N] | NAME[@K]
 //   NAME = program | identify | product | unit | leave | password | clock | abort
+//        | tuning and the test-mode steps (listed in sim/README.md)
+//        | flash | version | word | erase | checksum | commit | boot | msgpassword
+//   chunk[:N] is the N-th chunk of a flash-mode session, like read:N and write:N
 // N is the block number in the session (0-based), K the occurrence of the
 // step in the session (0-based); without them every occurrence is hit.
 bool ParseFault(std::string_view text, Faults& faults, std::string& error) {
@@ -92,7 +99,7 @@ bool ParseFault(std::string_view text, Faults& faults, std::string& error) {
     error = "unknown step '" + std::string(name) + "' in fault '" + std::string(text) + "'";
     return false;
   }
-  const bool block = f.step == Step::Read || f.step == Step::Write;
+  const bool block = f.step == Step::Read || f.step == Step::Write || f.step == Step::Chunk;
   if (block && at != std::string_view::npos) return false;  // blocks are numbered with ":N"
   if (block && next < parts.size()) {
     if (!ParseCount(parts[next], f.index)) return false;

@@ -10,7 +10,15 @@
 namespace zrp::sim {
 
 // Protocol steps a fault can be attached to.
-enum class Step { Program, Identify, Product, Unit, Read, Write, Leave, Password, Clock, Abort, Count };
+enum class Step {
+  Program, Identify, Product, Unit, Read, Write, Leave, Password, Clock, Abort,
+  // Test mode ("TUNING ") and its adjustment commands.
+  Tuning, Channel, Signalling, Spacing, Msk, Squelch, Power, BeatShift, Compander, Transmit, TestInfo,
+  Frequencies, OpenPoint, ClosePoint, Values, StepValue, Apply, Current, Sine, Auto, Status, Reading,
+  // Flash mode ("FLASH"), the service reads of program mode and the message password check.
+  Flash, Version, Word, Erase, Chunk, Checksum, Commit, Boot, MessagePassword,
+  Count
+};
 
 std::string_view StepName(Step step);
 

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "sim/channel.h"
+#include "sim/flash_mode.h"
 #include "sim/listener.h"
 #include "sim/options.h"
 #include "sim/program_mode.h"
 #include "sim/pty_line.h"
 #include "sim/setup.h"
+#include "sim/test_mode.h"
 #include "sim/transceiver.h"
 #include "sim/wire_log.h"
 
@@ -80,8 +82,11 @@ int Run(int argc, char** argv) {
   ModeSettings settings;
   settings.compressReads = !options.noCompress;
   ProgramMode program(transceiver, options.faults, settings);
-  // Flash mode ("FLASH") and test mode ("TUNING ") join this list as handlers.
-  Listener listener(channel, options.listenBaud, {&program});
+  TestMode test(transceiver, options.faults, settings);
+  if (folder && !test.LoadState(folder->Dir(), error)) return Fail(error);
+  FlashMode flash(transceiver, options.faults, settings, options.stateDir);
+  if (!flash.LoadState(error)) return Fail(error);
+  Listener listener(channel, options.listenBaud, {&program, &test, &flash});
   log.Event("listening for PROGRAM " + LineSettings{options.listenBaud, 8, 'N', 2}.Tag() + " on " +
             line.SlavePath());
 
@@ -100,7 +105,7 @@ int Run(int argc, char** argv) {
   }
   line.Drain(kDrainMs);
   line.Close();
-  const int status = saved ? kExitOk : kExitFailure;
+  const int status = saved && test.StateSaved() ? kExitOk : kExitFailure;
   log.Event("exit " + std::to_string(status));
   return status;
 }

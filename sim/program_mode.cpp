@@ -163,9 +163,13 @@ ProgramMode::Result ProgramMode::MessagePassword(Channel& ch, const Received& r)
   const Io io = ReadRest(ch, message, kPasswordSize, r.settings);
   if (io != Io::Ok) return EndOf(ch, io);
   ch.LogPc(message, r.settings);
+  const StepFaults f = FaultsFor(Step::MessagePassword, Occurrence(Step::MessagePassword));
+  if (f.silent) {
+    Note(ch, f.silent);
+    return std::nullopt;
+  }
   const auto stored = t_.memory.begin() + kMessagePasswordBytes;
-  const bool ok = std::equal(stored, stored + kPasswordSize, message.begin() + 1);
-  Answer(ch, {}, ok);
+  const bool ok = Answer(ch, f, std::equal(stored, stored + kPasswordSize, message.begin() + 1));
   ch.Event(ok ? "message password accepted" : "message password refused");
   return std::nullopt;
 }
@@ -208,13 +212,13 @@ ProgramMode::Result ProgramMode::Abort(Channel& ch, const Received& r) {
 // 0x7C: two checksum bytes of the firmware.
 ProgramMode::Result ProgramMode::FirmwareChecksum(Channel& ch, const Received& r) {
   ch.LogPc(std::span<const std::uint8_t>(&r.value, 1), r.settings);
-  return ReplyAndConfirm(ch, {}, kChecksum);
+  return ReplyAndConfirm(ch, FaultsFor(Step::Checksum, Occurrence(Step::Checksum)), kChecksum);
 }
 
 // 0x40: eight bytes of boot loader text.
 ProgramMode::Result ProgramMode::BootInfo(Channel& ch, const Received& r) {
   ch.LogPc(std::span<const std::uint8_t>(&r.value, 1), r.settings);
-  return ReplyAndConfirm(ch, {}, kBootText);
+  return ReplyAndConfirm(ch, FaultsFor(Step::Boot, Occurrence(Step::Boot)), kBootText);
 }
 
 }  // namespace zrp::sim
