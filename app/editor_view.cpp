@@ -1,5 +1,7 @@
 #include "app/editor_view.h"
 
+#include "app/main_frame.h"
+
 namespace zrp::app {
 
 void EditorView::FocusFirstControl() {
@@ -12,6 +14,10 @@ void EditorView::FocusFirstControl() {
     w = w->nextInFocusChain();
   }
   setFocus(Qt::OtherFocusReason);
+}
+
+void EditorView::NotifyOtherViews() {
+  if (auto* frame = dynamic_cast<MainFrame*>(window())) frame->RefreshEditors(this);
 }
 
 }  // namespace zrp::app

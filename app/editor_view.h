@@ -19,6 +19,10 @@ class EditorView : public QWidget {
   // The editor window is closing. `replacingDataSet` is true while every
   // editor closes because the data set is being replaced.
   virtual void Closing(bool /*replacingDataSet*/) {}
+
+  // Tells the other open editors to read their fields again: this editor
+  // has just changed the data set.
+  void NotifyOtherViews();
 };
 
 }  // namespace zrp::app

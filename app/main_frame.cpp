@@ -627,9 +627,11 @@ EditorView* MainFrame::OpenEditor(int command) {
       window->layout()->setSizeConstraint(QLayout::SetFixedSize);
       break;
     case FrameKind::ZoneInfo: {
+      // Most of the workspace, more where the view wants it, but never past
+      // the workspace (the view scrolls instead).
       const QSize area = mdi_->viewport()->size();
-      window->resize(std::max(view->sizeHint().width(), area.width() * 9 / 10),
-                     std::max(view->sizeHint().height(), area.height() * 9 / 10));
+      window->resize(std::max(std::min(view->sizeHint().width(), area.width()), area.width() * 9 / 10),
+                     std::max(std::min(view->sizeHint().height(), area.height()), area.height() * 9 / 10));
       break;
     }
     case FrameKind::Child: break;

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "app/channel_info_view.h"
 #include "app/commands.h"
 
 namespace zrp::app {
@@ -13,7 +14,7 @@ using F = FrameKind;
 
 // Editors are added here, one entry each, with their factory.
 constexpr std::array<ViewEntry, 21> kViews{{
-    {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, nullptr},
+    {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, &MakeChannelInfoView},
     {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, nullptr},
     {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, nullptr},
     {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, nullptr},

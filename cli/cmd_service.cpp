@@ -329,7 +329,7 @@ int RadioInfoCommand(const Args& args) {
   const int result = ReadRadioInformation(session.link, info);
   if (result == 1) return kExitFailed;
   auto row = [](int labelId, const std::string& value) {
-    std::printf("%-20s %s\n", (Text(labelId) + ":").c_str(), value.c_str());
+    std::printf("%-24s %s\n", (Text(labelId) + ":").c_str(), value.c_str());
   };
   row(radio_info_text::kModelType, ModelTypeText(info));
   row(radio_info_text::kFrequency, FrequencyText(info));
@@ -341,7 +341,7 @@ int RadioInfoCommand(const Args& args) {
   if (!options.empty()) {
     std::printf("%s:\n", Text(radio_info_text::kOptionSettings).c_str());
     for (const OptionSetting& o : options)
-      std::printf("  %-18s %s\n", (Text(o.labelId) + ":").c_str(), o.value.c_str());
+      std::printf("  %-22s %s\n", (Text(o.labelId) + ":").c_str(), o.value.c_str());
   }
   return Exit(result);
 }

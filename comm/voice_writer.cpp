@@ -205,7 +205,10 @@ int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std:
 }
 
 int WriteVoiceFile(RadioLink& link, const VoiceFile& entry, FirmwareImage& voiceImage, FlashProgress& progress) {
-  if (!LoadHexFile(entry.path, voiceImage)) {
+  // The file must still be the voice file that was listed: one changed on
+  // disk since would be written under the wrong voice language.
+  if (!LoadHexFile(entry.path, voiceImage) || voiceImage.FileKind() != kVoiceFileKind ||
+      voiceImage.VersionByte() != entry.code) {
     ShowError(10007001);
     return 1;
   }

@@ -54,8 +54,8 @@ int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std:
                           FlashProgress& progress);
 
 // The Write button for one table entry: loads its file into `voiceImage`
-// (message 10007001 when that fails, result 1), then writes it with the
-// entry's code.
+// (message 10007001 and result 1 when that fails or the file is no longer a
+// voice file of the entry's code), then writes it with the entry's code.
 int WriteVoiceFile(RadioLink& link, const VoiceFile& entry, FirmwareImage& voiceImage, FlashProgress& progress);
 
 }  // namespace zrp

@@ -130,7 +130,7 @@ ValueList ChannelInfoModel::CellEntries(int row, int column) const {
 
 EditLimits ChannelInfoModel::CellLimits(int, int column) const {
   const int field = FieldOf(column);
-  if (IsFrequency(field)) return {9, "0123456789.,", false};
+  if (IsFrequency(field)) return {9, "0123456789.,", false, true};
   if (field == kFieldPrimaryAddress) return {8, "0123456789ABCDE", true};
   return {};
 }
@@ -145,13 +145,23 @@ GridCell ChannelInfoModel::EditTarget(GridCell cell) const {
   return cell;
 }
 
+GridCell ChannelInfoModel::CellAfterEnterWithoutEditor(GridCell cell) const {
+  return {std::min(cell.row + 1, kRows), cell.column};
+}
+
+bool ChannelInfoModel::CanPaste() const { return Channels().Clipboard().valid; }
+
 CellStore ChannelInfoModel::StoreText(int row, int column, std::string_view text) {
   const int field = FieldOf(column);
   const int channel = row - 1;
   const std::string before = CellText(row, column);
   int r = 0;
   if (IsFrequency(field)) {
-    r = Channels().SetFrequency(zone_, channel, field, text, true);
+    // The edit takes '.' and ',' alike as the decimal point; the number
+    // reader takes '.' in every locale, so "145,5" must not end at the comma.
+    std::string typed(text);
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    r = Channels().SetFrequency(zone_, channel, field, typed, true);
     // A value the band check rewrote was stored all the same; a text that
     // could not be taken keeps the editor open.
     if (r < 0) return CellStore::Refused;

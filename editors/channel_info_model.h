@@ -63,7 +63,12 @@ class ChannelInfoModel : public GridModel {
 
   // Where editing a cell really starts: only the receive frequency starts a
   // channel, and encode and power need a transmit frequency first.
-  GridCell EditTarget(GridCell cell) const;
+  GridCell EditTarget(GridCell cell) const override;
+  // Enter on a cell without an editor moves one row down.
+  GridCell CellAfterEnterWithoutEditor(GridCell cell) const override;
+  // Delete or Backspace on one cell starts editing it with empty text.
+  bool ClearOpensEditor() const override { return true; }
+  bool CanPaste() const override;
   int FieldOf(int column) const;
   int ColumnOfField(int field) const;
 

@@ -32,9 +32,14 @@ int FirstEntryStartingWith(const ValueList& list, char c) {
 
 std::string EditLimits::Filter(std::string_view typed) const {
   std::string out;
+  bool pointSeen = false;
   for (char c : typed) {
     if (upperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!accepted.empty() && accepted.find(c) == std::string::npos) continue;
+    if (oneDecimalPoint && (c == '.' || c == ',')) {
+      if (pointSeen) continue;
+      pointSeen = true;
+    }
     if (maxLength > 0 && static_cast<int>(out.size()) >= maxLength) break;
     out.push_back(c);
   }

@@ -44,8 +44,10 @@ struct EditLimits {
   int maxLength = 0;      // 0: no limit
   std::string accepted;   // characters accepted; empty: any
   bool upperCase = false; // typed letters become capitals
+  bool oneDecimalPoint = false;  // '.' and ',' both count; a second one is dropped
   // Filters typed text as the control would: upper-cases, drops characters
-  // that are not accepted, cuts at the maximum length.
+  // that are not accepted (and a second decimal point), cuts at the maximum
+  // length.
   std::string Filter(std::string_view typed) const;
 };
 

@@ -40,6 +40,17 @@ inline constexpr int kToClipWithTitle = 32811;
 // open so the user can correct the text), or nothing changed.
 enum class CellStore { Stored, Refused, Unchanged };
 
+struct GridCell {
+  int row;
+  int column;
+  bool operator==(const GridCell&) const = default;
+};
+
+// The cell Enter moves to: the next column, past the last column the first
+// non-fixed column of the next row; on the last row past the last column it
+// stays where it is.
+GridCell CellAfterEnter(GridCell current, int rows, int columns);
+
 class GridModel {
  public:
   virtual ~GridModel() = default;
@@ -56,6 +67,19 @@ class GridModel {
   virtual ValueList CellEntries(int /*row*/, int /*column*/) const { return {}; }
   virtual EditLimits CellLimits(int /*row*/, int /*column*/) const { return {}; }
 
+  // ---- Navigation --------------------------------------------------------
+  // The cell whose editor opens when editing of `cell` begins (Enter, a
+  // typed key, Delete, a double click); the grid moves there first.
+  virtual GridCell EditTarget(GridCell cell) const { return cell; }
+  // Where Enter moves when no editor opens for the current cell.
+  virtual GridCell CellAfterEnterWithoutEditor(GridCell cell) const {
+    return CellAfterEnter(cell, RowCount(), ColumnCount());
+  }
+  // Delete or Backspace on a single row: true opens the cell's editor with
+  // empty text (the user commits or cancels the clearing); false clears the
+  // row through ClearRows at once. A range of rows always goes to ClearRows.
+  virtual bool ClearOpensEditor() const { return false; }
+
   virtual CellStore StoreText(int /*row*/, int /*column*/, std::string_view /*text*/) { return CellStore::Unchanged; }
   virtual CellStore StoreValue(int /*row*/, int /*column*/, int /*value*/) { return CellStore::Unchanged; }
   virtual bool StepCell(int /*row*/, int /*column*/, int /*direction*/) { return false; }
@@ -63,6 +87,8 @@ class GridModel {
   // Delete or Backspace on a cell or on the selected rows.
   virtual bool ClearRows(int /*firstRow*/, int /*lastRow*/, int /*column*/) { return false; }
   virtual GridPopup Popup() const { return GridPopup::None; }
+  // Whether Paste has anything to paste (the menu item is greyed otherwise).
+  virtual bool CanPaste() const { return true; }
   virtual bool CopyRows(int /*firstRow*/, int /*lastRow*/) { return false; }
   // Pastes from firstRow (or over the range when lastRow > firstRow).
   virtual bool PasteRows(int /*firstRow*/, int /*lastRow*/) { return false; }
@@ -70,15 +96,5 @@ class GridModel {
   virtual std::string RowsAsText(int /*firstRow*/, int /*lastRow*/, bool /*withTitle*/) const { return {}; }
 };
 
-struct GridCell {
-  int row;
-  int column;
-  bool operator==(const GridCell&) const = default;
-};
-
-// The cell Enter moves to: the next column, past the last column the first
-// non-fixed column of the next row; on the last row past the last column it
-// stays where it is.
-GridCell CellAfterEnter(GridCell current, int rows, int columns);
 
 }  // namespace zrp

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/atomic_file.h"
 #include "sim/control.h"
 #include "sim/line_settings.h"
 
@@ -64,6 +63,24 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
+// Replaces a file through a temporary one and a rename, without waiting
+// for the disk: the transceiver must be listening again at once, and a
+// simulator's flash need not outlive a crash of the machine.
+bool Replace(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::path temporary = target;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+      return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, target, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temporary, ec);
+  return false;
+}
+
 std::uint32_t Address3(const std::vector<std::uint8_t>& m, std::size_t at) {
   return static_cast<std::uint32_t>(m[at]) << 16 | static_cast<std::uint32_t>(m[at + 1]) << 8 | m[at + 2];
 }
@@ -93,16 +110,16 @@ bool FlashMode::LoadState(std::string& error) {
   const std::filesystem::path bin = *stateDir_ / kFlashName;
   std::error_code ec;
   if (std::filesystem::exists(bin, ec)) {
-    std::vector<std::uint8_t> bytes;
-    if (const std::error_code rc = ReadWholeFile(bin, bytes)) {
-      error = "cannot read " + bin.string() + ": " + SystemErrorText(rc);
+    const auto size = std::filesystem::file_size(bin, ec);
+    if (!ec && size != kFlashBytes) {
+      error = bin.string() + " has " + std::to_string(size) + " bytes, not " + std::to_string(kFlashBytes);
       return false;
     }
-    if (bytes.size() != kFlashBytes) {
-      error = bin.string() + " has " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kFlashBytes);
+    std::ifstream in(bin, std::ios::binary);
+    if (ec || !in.read(reinterpret_cast<char*>(flash_.data()), kFlashBytes)) {
+      error = "cannot read " + bin.string();
       return false;
     }
-    flash_ = std::move(bytes);
   }
   std::ifstream text(*stateDir_ / kFlashTextName);
   std::string line;
@@ -132,11 +149,10 @@ void FlashMode::SaveState(Channel& ch) {
   std::filesystem::create_directories(*stateDir_, ec);
   const std::string text = "version=" + std::to_string(version_) + "\ndata=" +
                            (dataCommitted_ ? "committed" : "erased") + "\n";
-  const std::error_code a = WriteFileAtomically(*stateDir_ / kFlashName, flash_);
-  const std::error_code b = WriteFileAtomically(
-      *stateDir_ / kFlashTextName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  if (a || b) {
-    const std::string why = "cannot save the flash in " + stateDir_->string() + ": " + SystemErrorText(a ? a : b);
+  const bool a = Replace(*stateDir_ / kFlashName, flash_);
+  const bool b = Replace(*stateDir_ / kFlashTextName, std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (!a || !b) {
+    const std::string why = "cannot save the flash in " + stateDir_->string();
     std::fprintf(stderr, "zrp417e-sim: %s\n", why.c_str());
     ch.Event(why);
     return;

@@ -75,8 +75,6 @@ int Run(int argc, char** argv) {
   if (!line.Create(error)) return Fail(error);
   if (options.link && !line.Link(*options.link, error)) return Fail(error);
   line.SetPacing(options.pace);
-  std::printf("PTY %s\n", line.SlavePath().c_str());
-  std::fflush(stdout);
 
   Channel channel(line, log);
   ModeSettings settings;
@@ -87,6 +85,11 @@ int Run(int argc, char** argv) {
   FlashMode flash(transceiver, options.faults, settings, options.stateDir);
   if (!flash.LoadState(error)) return Fail(error);
   Listener listener(channel, options.listenBaud, {&program, &test, &flash});
+  // The line is announced only once every mode is ready (state loaded): the
+  // listener reads the rate of a byte when it takes it, so an entry word
+  // sent before it listens would be seen at the PC's next trial rate.
+  std::printf("PTY %s\n", line.SlavePath().c_str());
+  std::fflush(stdout);
   log.Event("listening for PROGRAM " + LineSettings{options.listenBaud, 8, 'N', 2}.Tag() + " on " +
             line.SlavePath());
 

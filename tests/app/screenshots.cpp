@@ -15,10 +15,14 @@
 #include "app/dialogs/model_info_dialog.h"
 #include "app/dialogs/read_dialog.h"
 #include "app/dialogs/write_dialog.h"
+#include "app/channel_info_view.h"
+#include "app/commands.h"
+#include "app/grid_widget.h"
 #include "app/main_frame.h"
 #include "app/startup.h"
 #include "comm/radio_link.h"
 #include "core/prompt.h"
+#include "editors/channel_store.h"
 
 namespace {
 
@@ -69,6 +73,21 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
 
   bool ok = Save(frame, folder, "main-window.png");
+  {
+    // The channel information editor with some channels, and a list open
+    // over a cell.
+    const char* receive[] = {"145.0125", "145.025", "146.5", "147.75", "150.8", "151.625"};
+    for (int ch = 0; ch < 6; ++ch) zrp::Channels().SetFrequency(0, ch, zrp::kFieldReceive, receive[ch], false);
+    zrp::Channels().SetTone(0, 1, zrp::kFieldDecode, "88.5", true);
+    zrp::Channels().SetFrequency(0, 3, zrp::kFieldTransmit, "", false);
+    frame->RefreshEditors();
+    ok &= Save(frame, folder, "channel-information.png");
+    if (auto* view = dynamic_cast<zrp::app::ChannelInfoView*>(frame->Editor(zrp::app::cmd::kChannelInformation))) {
+      view->Grid()->BeginEdit({3, view->Model().ColumnOfField(zrp::kFieldPower)}, std::nullopt, std::nullopt, true);
+      ok &= Save(view, folder, "channel-information-list.png");
+      view->Grid()->CloseEditor(false);
+    }
+  }
   {
     zrp::app::ReadDialog read(app->Link(), frame);
     read.SetRange(30);

@@ -52,6 +52,33 @@ TEST_F(ChannelInfoTest, TheReceiveFrequencyStartsAChannel) {
   EXPECT_EQ(model.EditTarget({3, Col(kFieldDecode)}), (GridCell{3, Col(kFieldDecode)}));
 }
 
+TEST_F(ChannelInfoTest, FrequencyEditsTakeEitherDecimalPoint) {
+  const int rx = Col(kFieldReceive);
+  const EditLimits limits = model.CellLimits(1, rx);
+  EXPECT_EQ(limits.Filter("145,5.2x"), "145,52");  // digits and one point, either sign
+  EXPECT_EQ(limits.Filter("1234567890123"), "123456789");
+  // Whatever the locale's separator, a comma is the decimal point and the
+  // digits behind it are kept.
+  for (char separator : {'.', ','}) {
+    SCOPED_TRACE(separator);
+    SetDecimalSeparator(separator);
+    AddChannel(2, "145,5");
+    EXPECT_EQ(model.CellText(2, rx), separator == '.' ? "145.50000" : "145,50000");
+    AddChannel(2, "146.25");
+    EXPECT_EQ(model.CellText(2, rx), separator == '.' ? "146.25000" : "146,25000");
+  }
+  SetDecimalSeparator('.');
+}
+
+TEST_F(ChannelInfoTest, EnterWithoutAnEditorMovesDownAndPasteNeedsACopy) {
+  EXPECT_EQ(model.CellAfterEnterWithoutEditor({4, 3}), (GridCell{5, 3}));
+  EXPECT_EQ(model.CellAfterEnterWithoutEditor({16, 3}), (GridCell{16, 3}));
+  EXPECT_TRUE(model.ClearOpensEditor());
+  EXPECT_FALSE(model.CanPaste());
+  model.CopyRows(1, 1);  // an empty row is a copy all the same
+  EXPECT_TRUE(model.CanPaste());
+}
+
 TEST_F(ChannelInfoTest, OutOfBandFrequenciesAreStoredAsRewrittenWithTheMessage) {
   AddChannel(1, "150");
   EXPECT_EQ(model.StoreText(1, Col(kFieldReceive), "300"), CellStore::Stored);

@@ -99,6 +99,12 @@ TEST_F(VoiceTest, NothingToWriteAndFilesThatDoNotLoad) {
   EXPECT_EQ(WriteVoiceFile(link, {dir / "damaged.hex", 5}, image, progress), 1);
   EXPECT_EQ(prompt.Ids(), std::vector<int>{10007001});
 
+  // A file that changed since it was listed is not written under the old code.
+  prompt.shown.clear();
+  test::WriteText(dir / "changed.hex", test::HexText(test::VoicePieces(2)));
+  EXPECT_EQ(WriteVoiceFile(link, {dir / "changed.hex", 3}, image, progress), 1);
+  EXPECT_EQ(prompt.Ids(), std::vector<int>{10007001});
+
   // The port does not open: result 2.
   prompt.shown.clear();
   test::WriteText(dir / "good.hex", test::HexText(test::VoicePieces(5)));

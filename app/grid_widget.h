@@ -1,0 +1,145 @@
+// The grid of the editors: a table over a GridModel with a header row and a
+// row-label column, a current cell and a selected range of rows, in-place
+// editors (list, editable list, edit, edit with spin buttons) over the
+// current cell, the keyboard rules, the context menu with the row commands,
+// and copying rows as text to the system clipboard.
+//
+// The grid keeps the texts and states it shows; it reads them from the model
+// when it is (re)loaded and after every change made through it, and never
+// reads data back from them.
+#pragma once
+
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editors/grid_model.h"
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+
+namespace zrp::app {
+
+class GridItems;
+class GridCombo;
+class StepSpinBox;
+
+// Places text on the system clipboard. Another program may hold the
+// clipboard for a moment: placing is tried up to three times. False when
+// every try failed.
+bool CopyTextToClipboard(const std::string& text);
+// Replaces one try of placing text on the clipboard (tests); empty restores
+// the system clipboard.
+void SetClipboardTryForTesting(std::function<bool(const std::string&)> attempt);
+
+class GridWidget : public QTableView {
+ public:
+  explicit GridWidget(GridModel& model, QWidget* parent = nullptr);
+  ~GridWidget() override;
+
+  GridModel& Model() const { return model_; }
+
+  // Reads the shape, the headers and every cell again (a new shape or
+  // another view's change). The current cell and the selection stay where
+  // they still exist.
+  void Reload();
+  // Reads every cell's text and state again.
+  void RefreshCells();
+
+  // ---- Current cell and selection (grid rows and columns: row 0 is the
+  // header row, column 0 the row labels) ----
+  GridCell Current() const { return current_; }
+  // Makes a cell current; the selection becomes its row.
+  void SetCurrent(GridCell cell);
+  int FirstSelectedRow() const { return std::min(anchorRow_, current_.row); }
+  int LastSelectedRow() const { return std::max(anchorRow_, current_.row); }
+  void SelectAllRows();
+  bool AllRowsSelected() const;
+  // The text the grid shows in a cell.
+  QString ShownText(int row, int column) const;
+
+  // ---- In-place editor ----
+  // Begins editing a cell: the model's edit target becomes current and its
+  // editor opens. `text` replaces the cell text in an edit; `listIndex`
+  // selects a list entry; `popup` drops the list down. False when the target
+  // has no editor.
+  bool BeginEdit(GridCell cell, std::optional<QString> text = std::nullopt,
+                 std::optional<int> listIndex = std::nullopt, bool popup = false);
+  // Closes the open editor; with `commit` the model stores its value first.
+  // False when the model refused the value: the editor stays open.
+  bool CloseEditor(bool commit);
+  CellEditor OpenEditorKind() const { return editorKind_; }
+  GridCell EditedCell() const { return editedCell_; }
+  // The open editor's widget, or nullptr.
+  QWidget* EditorWidget() const;
+
+  // ---- Row commands (grid_command ids) ----
+  // Runs a context-menu command on the selected rows.
+  void RunCommand(int command);
+  // The context menu of the model's popup with its commands (nullptr for
+  // none); the caller owns it.
+  QMenu* CreateContextMenu(QWidget* parent);
+  // A context-menu request on a grid row (0: the header row): the menu
+  // opens only on a selected row, or on the header row while every row is
+  // selected. False when it stays closed.
+  bool RequestContextMenu(int row, const QPoint& globalPos);
+
+  // Called after the data set changed through the grid.
+  std::function<void()> changed;
+  // Called when the current cell moved.
+  std::function<void(GridCell)> currentChanged;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  bool ValidCell(GridCell cell) const;
+  int Rows() const;     // grid rows including the header row
+  int Columns() const;  // grid columns including the label column
+  void MoveCurrent(GridCell cell, bool extend);
+  void ShowSelection();
+  void ApplySizes();
+  void PlaceEditor();
+  void EditorKey(QKeyEvent* event, bool& handled);
+  void EditorFocusLost();
+  void TypedKey(const QString& text);
+  void ClearKey();
+  CellStore StoreEditor();
+  void AfterChange();
+  void WatchEditor(QWidget* editor);
+  int RowAtViewport(int y) const;
+  bool PressRowLabel(QMouseEvent* event);
+
+  GridModel& model_;
+  GridItems* items_;
+  GridCell current_{1, 1};
+  int anchorRow_ = 1;
+  bool dragging_ = false;
+
+  // The in-place editor.
+  CellEditor editorKind_ = CellEditor::None;
+  GridCell editedCell_{0, 0};
+  QString originalText_;
+  ValueList entries_;
+  bool committing_ = false;
+  QLineEdit* edit_ = nullptr;
+  StepSpinBox* spin_ = nullptr;
+  GridCombo* list_ = nullptr;
+  GridCombo* editableList_ = nullptr;
+};
+
+}  // namespace zrp::app
