@@ -11,51 +11,14 @@
 #include "comm/radio_link.h"
 #include "core/firmware.h"
 #include "core/language.h"
-#include "platform/posix_serial_line.h"
+#include "bench/counting_line.h"
 #include "support/sim_process.h"
 
 namespace {
 
 using namespace zrp;
 
-// Counts what crosses the line and what that costs on a real wire.
-class CountingLine final : public SerialLine {
- public:
-  OpenResult Open(const std::string& device) override { return line_.Open(device); }
-  bool Close() override { return line_.Close(); }
-  bool IsOpen() const override { return line_.IsOpen(); }
-  bool SetQueueSizes(int in, int out) override { return line_.SetQueueSizes(in, out); }
-  bool Apply(const LineParameters& p) override {
-    baud_ = p.baud;
-    return line_.Apply(p);
-  }
-  bool DropRts() override { return line_.DropRts(); }
-  bool PurgeReceive() override { return line_.PurgeReceive(); }
-  LineStatus Write(const std::uint8_t* data, std::size_t length) override {
-    Count(length);
-    return line_.Write(data, length);
-  }
-  LineStatus Read(std::uint8_t* data, std::size_t length, unsigned timeoutMs, std::size_t& received) override {
-    const LineStatus s = line_.Read(data, length, timeoutMs, received);
-    Count(received);
-    return s;
-  }
-  bool IsRs232() override { return line_.IsRs232(); }
-  bool LineErrorFree() override { return line_.LineErrorFree(); }
-
-  double WireSeconds() const { return wireSeconds_; }
-  long Bytes() const { return bytes_; }
-
- private:
-  void Count(std::size_t n) {
-    bytes_ += static_cast<long>(n);
-    wireSeconds_ += static_cast<double>(n) * 11.0 / baud_;
-  }
-  PosixSerialLine line_;
-  int baud_ = 9600;
-  double wireSeconds_ = 0;
-  long bytes_ = 0;
-};
+using bench::CountingLine;
 
 // 50 ms after opening the port, 50 ms before identifying, and 500 ms on
 // each side of both rate switches.

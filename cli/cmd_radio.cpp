@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/radio_session.h"
 #include "comm/radio_link.h"
 #include "comm/transfer.h"
 #include "core/atomic_file.h"
@@ -85,43 +86,11 @@ class CliWriteDialogs final : public WriteDialogs {
   std::optional<std::string> given_;
 };
 
-// The link over the POSIX serial line, on the port the command names.
-struct Session {
-  PosixSerialLine line;
-  PosixPortNamer namer;
-  RadioLink link{line};
-
-  Session() {
-    SetPortNamer(&namer);
-    SetRadioLink(&link);
-  }
-  ~Session() {
-    SetRadioLink(nullptr);
-    SetPortNamer(nullptr);
-  }
-};
-
-// Port: a number 1-20 or a device path.
-bool UsePort(RadioLink& link, const std::string& port) {
-  const bool number = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
-  if (!number) {
-    link.SetDevicePath(port);
-    return true;
-  }
-  const int n = std::stoi(port.substr(0, 3));
-  if (n < kFirstPort || n > kLastPort) return false;
-  link.SetDevicePath("");
-  link.SetPortNumber(n);
-  return true;
-}
-
 bool DigitsOnly(const std::string& s, std::size_t max) {
   return !s.empty() && s.size() <= max && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 void ApplyCommonSwitches(const Args& args) { Switches().ackWaitLong = args.Has("--ack-wait-long"); }
-
-int Exit(int result) { return result == 0 ? kExitOk : result == 2 ? kExitAtEnd : kExitFailed; }
 
 int ReadCommand(const Args& args) {
   if (!args.positional.empty()) return Usage(text::kTooManyArguments, {args.positional.front()});
@@ -152,7 +121,7 @@ int ReadCommand(const Args& args) {
   Data().TakeSnapshot();
   Say(10401003);
   Say(text::kSaved, {*out});
-  return Exit(result);
+  return ExitOf(result);
 }
 
 int WriteCommand(const Args& args) {
@@ -176,7 +145,7 @@ int WriteCommand(const Args& args) {
     result = WriteToTransceiver(session.link, dialogs, progress);
   }
   if (result == 0) Say(10402003);
-  return Exit(result);
+  return ExitOf(result);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/radio_session.h"
 #include "comm/flash.h"
 #include "comm/message_password.h"
 #include "comm/radio_info.h"
@@ -56,38 +57,6 @@ constexpr int kMessageWritten = 10007028;
 constexpr int kPasswordChanged = 10007029;
 constexpr int kPasswordLabel = 10303104;
 constexpr int kOldPasswordLabel = 10303102;
-
-// The link over the POSIX serial line, on the port the command names.
-struct Session {
-  PosixSerialLine line;
-  PosixPortNamer namer;
-  RadioLink link{line};
-
-  Session() {
-    SetPortNamer(&namer);
-    SetRadioLink(&link);
-  }
-  ~Session() {
-    SetRadioLink(nullptr);
-    SetPortNamer(nullptr);
-  }
-};
-
-// Port: a number 1-20 or a device path.
-bool UsePort(RadioLink& link, const std::string& port) {
-  const bool number = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
-  if (!number) {
-    link.SetDevicePath(port);
-    return true;
-  }
-  const int n = std::stoi(port.substr(0, 3));
-  if (n < kFirstPort || n > kLastPort) return false;
-  link.SetDevicePath("");
-  link.SetPortNumber(n);
-  return true;
-}
-
-int Exit(int result) { return result == 0 ? kExitOk : result == 2 ? kExitAtEnd : kExitFailed; }
 
 // The bar with its percentage and stage on standard error while that is a
 // terminal; otherwise one line per stage.
@@ -210,7 +179,7 @@ int TuningReadCommand(const Args& args) {
   if (result == 0) Say(kTuningRead);
   SayText(Text(10406002) + ": " + UnitRecordText(file.InformationBlock()));
   Say(text::kSaved, {path.string()});
-  return Exit(result);
+  return ExitOf(result);
 }
 
 int TuningWriteCommand(const Args& args) {
@@ -242,7 +211,7 @@ int TuningWriteCommand(const Args& args) {
   NoProgress progress;
   const int result = WriteTuningData(session.link, file.TuningBuffer(), file.InformationBlock(), progress);
   if (result == 0) Say(kDataWritten);
-  return Exit(result);
+  return ExitOf(result);
 }
 
 // ---- flash ----------------------------------------------------------------------
@@ -266,7 +235,7 @@ int FlashCommand(const Args& args) {
     result = FlashFirmware(session.link, image, progress);
   }
   if (result == 0) Say(kFirmwareWritten);
-  return Exit(result);
+  return ExitOf(result);
 }
 
 // ---- voice -------------------------------------------------------------------------
@@ -316,7 +285,7 @@ int VoiceCommand(const Args& args) {
     result = WriteVoiceFile(session.link, *entry, image, progress);
   }
   if (result == 0) Say(kDataWritten);
-  return Exit(result);
+  return ExitOf(result);
 }
 
 // ---- radio-info -----------------------------------------------------------------------
@@ -343,7 +312,7 @@ int RadioInfoCommand(const Args& args) {
     for (const OptionSetting& o : options)
       std::printf("  %-22s %s\n", (Text(o.labelId) + ":").c_str(), o.value.c_str());
   }
-  return Exit(result);
+  return ExitOf(result);
 }
 
 // ---- message-write / message-password ----------------------------------------------------
@@ -359,7 +328,7 @@ int MessageWriteCommand(const Args& args) {
   CliMessageDialogs dialogs(password);
   const int result = WriteMessageWithPassword(session.link, dialogs);
   if (result == 0) Say(kMessageWritten);
-  return Exit(result);
+  return ExitOf(result);
 }
 
 int MessagePasswordCommand(const Args& args) {
@@ -389,7 +358,7 @@ int MessagePasswordCommand(const Args& args) {
     if (result == 0) Say(kPasswordChanged);
     const bool refused = change.Refusals() > refusalsBefore;
     // A refused password given on the command line is not tried again.
-    if (!refused || change.Closed() || !::isatty(STDIN_FILENO)) return Exit(result);
+    if (!refused || change.Closed() || !::isatty(STDIN_FILENO)) return ExitOf(result);
     old.reset();
   }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/radio_session.h"
 #include "comm/alignment.h"
 #include "comm/radio_link.h"
 #include "comm/test_mode.h"
@@ -178,20 +179,6 @@ std::string Printable(const std::uint8_t* bytes, std::size_t n) {
   std::string text;
   for (std::size_t i = 0; i < n; ++i) text.push_back(bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : ' ');
   return Trim(text);
-}
-
-// Port: a number 1-20 or a device path.
-bool UsePort(RadioLink& link, const std::string& port) {
-  const bool number = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
-  if (!number) {
-    link.SetDevicePath(port);
-    return true;
-  }
-  const int n = std::stoi(port.substr(0, 3));
-  if (n < kFirstPort || n > kLastPort) return false;
-  link.SetDevicePath("");
-  link.SetPortNumber(n);
-  return true;
 }
 
 // One bench session: the test mode, the open adjustment page and the lines.

@@ -1,0 +1,30 @@
+// What every transceiver command of the command line shares: the link over
+// the POSIX serial line, the port it names, and the exit status of a result.
+#pragma once
+
+#include <string>
+
+#include "comm/radio_link.h"
+#include "platform/posix_serial_line.h"
+
+namespace zrp::cli {
+
+// The link over the serial line, installed for the program while it lives.
+struct Session {
+  PosixSerialLine line;
+  PosixPortNamer namer;
+  RadioLink link{line};
+
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+};
+
+// Port: a number 1-20 or a device path. False for a number out of range.
+bool UsePort(RadioLink& link, const std::string& port);
+
+// The exit status of a command result 0, 1 or 2.
+int ExitOf(int result);
+
+}  // namespace zrp::cli
