@@ -244,12 +244,7 @@ int FlashFirmware(RadioLink& link, const FirmwareImage& image, FlashProgress& pr
   int position = 0;
   progress.SetRange(total);
   progress.SetPosition(0);
-  PumpOneMessage();
-  if (!link.Reopen()) {
-    link.ReportOpenFailure();
-    link.SetOpen(false);
-    return 2;
-  }
+  if (!link.OpenForCommand()) return 2;
   BusyWait(50);
   progress.SetStage(FlashStage::Connecting);
   if (!FlashStep(link, EnterFlashMode(link))) return 1;

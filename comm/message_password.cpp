@@ -15,12 +15,7 @@ namespace {
 // Port, program mode, identity with the write-side catalogue check. False
 // when it failed (reported, port closed).
 bool OpenSession(RadioLink& link) {
-  PumpOneMessage();
-  if (!link.Reopen()) {
-    link.ReportOpenFailure();
-    link.SetOpen(false);
-    return false;
-  }
+  if (!link.OpenForCommand()) return false;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return false;
   std::uint8_t model[16];

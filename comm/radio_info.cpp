@@ -59,12 +59,7 @@ int ReadBootInfo(RadioLink& link, std::array<std::uint8_t, kBootInfoSize>& boot)
 int ReadRadioInformation(RadioLink& link, RadioInformation& info) {
   info = RadioInformation{};
   if (Switches().demo) return 0;
-  PumpOneMessage();
-  if (!link.Reopen()) {
-    link.ReportOpenFailure();
-    link.SetOpen(false);
-    return 1;
-  }
+  if (!link.OpenForCommand()) return 1;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return 1;
   if (!link.Step(link.Identify(info.identity.data()))) return 1;

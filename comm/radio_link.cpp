@@ -58,6 +58,14 @@ bool RadioLink::Reopen() {
   return SetOpen(true);
 }
 
+bool RadioLink::OpenForCommand() {
+  PumpOneMessage();
+  if (Reopen()) return true;
+  ReportOpenFailure();
+  SetOpen(false);
+  return false;
+}
+
 int RadioLink::EnterMode(const ModeEntry& entry) {
   ResetScrambleKey();
   const unsigned remembered = ReadTimeout();

@@ -72,8 +72,11 @@ class RadioLink : public ScrambledSerialPort {
 
   // Reads one byte and checks that it is the acknowledgement.
   int ExpectAck();
-  // Closes and reopens the port: the start of every transceiver command.
+  // Closes and reopens the port.
   bool Reopen();
+  // The start of every transceiver command: the port closed and opened
+  // again; when it does not open, the reason is shown and it stays closed.
+  bool OpenForCommand();
 
   // The one-report wrapper: on failure shows the message (or, when the cable
   // was pulled, the lost-connection message), leaves the mode, closes the

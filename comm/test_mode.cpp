@@ -192,12 +192,7 @@ int TestModeSession::Open() {
     return 0;
   }
 
-  PumpOneMessage();
-  if (!link_.Reopen()) {
-    link_.ReportOpenFailure();
-    link_.SetOpen(false);
-    return 1;
-  }
+  if (!link_.OpenForCommand()) return 1;
   link_.SetBaud(kTestBaud);
   link_.SetReadTimeout(kTestOpenTimeoutMs);
   BusyWait(50);

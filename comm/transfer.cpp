@@ -21,16 +21,6 @@ int BlockLength(int i, int blockSize) {
 
 int BlockCountFor(int blockSize) { return (kImageSize + blockSize - 1) / blockSize; }
 
-// Opens the port for a command; reports and returns false when it does not
-// open.
-bool OpenForCommand(RadioLink& link) {
-  PumpOneMessage();
-  if (link.Reopen()) return true;
-  link.ReportOpenFailure();
-  link.SetOpen(false);
-  return false;
-}
-
 // Leaves the mode and closes the port at the end of a command: 0, or 2 when
 // closing fails or, where it counts, leaving the mode.
 int FinishSession(RadioLink& link, bool leaveMustSucceed) {
@@ -59,7 +49,7 @@ int ReadFromTransceiver(RadioLink& link, Progress& progress) {
     Data().ScratchArray() = Data().ImageArray();
     return 0;
   }
-  if (!OpenForCommand(link)) return 1;
+  if (!link.OpenForCommand()) return 1;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return 1;
   std::uint8_t model[16];
@@ -202,7 +192,7 @@ int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progres
   progress.SetPosition(0);
   if (!ConfirmPasswords()) return 1;
   if (Switches().demo) return 0;
-  if (!OpenForCommand(link)) return 1;
+  if (!link.OpenForCommand()) return 1;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return 1;
   std::uint8_t model[16];

@@ -16,12 +16,7 @@ constexpr int kTargetLabel = 10406006;
 // Port, mode entry, identity check, product information and unit record:
 // the start both directions share. False when it failed (reported).
 bool StartTuningSession(RadioLink& link, UnitRecord& unit) {
-  PumpOneMessage();
-  if (!link.Reopen()) {
-    link.ReportOpenFailure();
-    link.SetOpen(false);
-    return false;
-  }
+  if (!link.OpenForCommand()) return false;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return false;
   if (!link.Step(link.Identify())) return false;

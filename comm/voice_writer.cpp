@@ -168,12 +168,7 @@ int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std:
   int position = 0;
   progress.SetRange(total);
   progress.SetPosition(0);
-  PumpOneMessage();
-  if (!link.Reopen()) {
-    link.ReportOpenFailure();
-    link.SetOpen(false);
-    return 2;
-  }
+  if (!link.OpenForCommand()) return 2;
   BusyWait(50);
   progress.SetStage(FlashStage::Connecting);
   if (!FlashStep(link, EnterFlashMode(link))) return 1;
