@@ -12,6 +12,7 @@
 
 #include "app/commands.h"
 #include "app/grid_widget.h"
+#include "app/help.h"
 #include "app/main_frame.h"
 #include "platform/qt/qt_text.h"
 
@@ -27,6 +28,23 @@ constexpr int kZoneDownText = 10305007;
 constexpr int kChannelEditText = 10305008;
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// The help of a grid column: the anchor of its field on the help page.
+std::string HelpAnchorOf(int field) {
+  switch (field) {
+    case kFieldReceive: return "ch-receive";
+    case kFieldTransmit: return "ch-transmit";
+    case kFieldDecode: return "ch-decode";
+    case kFieldEncode: return "ch-encode";
+    case kFieldPower: return "ch-power";
+    case kFieldWidth: return "ch-width";
+    case kFieldScanAdd: return "ch-scan-add";
+    case kFieldOptionSignal: return "ch-option-signaling";
+    case kFieldSystemReference: return "ch-system-reference";
+    case kFieldPrimaryAddress: return "ch-primary-address";
+    default: return "channel-information";
+  }
+}
 
 }  // namespace
 
@@ -75,6 +93,7 @@ ChannelInfoView::ChannelInfoView(QWidget* parent) : EditorView(parent) {
   grid_ = new GridWidget(model_, this);
   grid_->changed = [this] { AfterChange(); };
   grid_->currentChanged = [this](GridCell) { UpdateTitle(); };
+  grid_->helpRequested = [this](int column) { OpenHelpAt(HelpAnchorOf(model_.FieldOf(column))); };
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(zoneLabel);
@@ -117,6 +136,11 @@ ChannelInfoView::ChannelInfoView(QWidget* parent) : EditorView(parent) {
 ChannelInfoView::~ChannelInfoView() {
   closing_ = true;
   Channels().RemoveObserver(this);
+  // The controls go after this object's own part: nothing of theirs may
+  // call back into it.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  grid_->changed = nullptr;
+  grid_->currentChanged = nullptr;
 }
 
 int ChannelInfoView::CurrentChannel() const { return grid_->Current().row - 1; }

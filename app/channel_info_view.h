@@ -2,8 +2,8 @@
 // channel rows, with the zone number, the zone type, zone up and down (in
 // multi-zone mode) and the button that opens the channel edit view above
 // it. F7 and F8 select the next and the previous zone, F11 opens the channel
-// edit view. It is the first editor at start-up and after every replacement
-// of the data set.
+// edit view, F1 the help of the current column. It is the first editor at
+// start-up and after every replacement of the data set.
 #pragma once
 
 #include "app/editor_view.h"

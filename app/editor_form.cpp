@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,7 +57,15 @@ EditorForm::EditorForm(std::unique_ptr<EditorModel> model, QWidget* parent)
   Refresh();
 }
 
-EditorForm::~EditorForm() { closing_ = true; }
+EditorForm::~EditorForm() {
+  closing_ = true;
+  // The controls go after this object's own part: nothing of theirs may
+  // call back into it (an edit reports leaving it as it goes).
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  for (auto& rows : rows_)
+    for (RowControls& rc : rows)
+      if (rc.grid) rc.grid->changed = nullptr;
+}
 
 void EditorForm::Build() {
   auto* outer = new QVBoxLayout(this);
@@ -99,6 +107,18 @@ void EditorForm::Build() {
     else outer->addWidget(page);
   }
   outer->addStretch(1);
+  if (tabs_) {
+    // Shortcuts come before the workspace, which takes Ctrl+Tab for
+    // switching windows. Ctrl+Shift+Tab also matches the Backtab key.
+    const std::pair<QKeySequence, int> pageKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), +1},
+                                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto& [keys, direction] : pageKeys) {
+      auto* shortcut = new QShortcut(keys, this);
+      shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+      const int d = direction;
+      connect(shortcut, &QShortcut::activated, this, [this, d] { SwitchPage(d); });
+    }
+  }
 }
 
 QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
@@ -347,25 +367,8 @@ void EditorForm::SwitchPage(int direction) {
 }
 
 bool EditorForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-    return EditorView::eventFilter(watched, event);
+  if (event->type() != QEvent::KeyPress) return EditorView::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  const bool ctrlTab = (key->modifiers() & Qt::ControlModifier) &&
-                       (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
-  if (event->type() == QEvent::ShortcutOverride) {
-    // Page switching belongs to a form with pages, before the window's own
-    // use of the keys.
-    if (ctrlTab && tabs_) {
-      event->accept();
-      return true;
-    }
-    return false;
-  }
-  if (ctrlTab && tabs_) {
-    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-    SwitchPage(back ? -1 : +1);
-    return true;
-  }
   if (!IsEnter(key)) return false;
   int tab = -1, row = -1;
   if (!FindRow(static_cast<QWidget*>(watched), tab, row)) return false;

@@ -202,15 +202,27 @@ class GridDelegate final : public QStyledItemDelegate {
 class GridCombo final : public QComboBox {
  public:
   using QComboBox::QComboBox;
-  bool ChoosingFromPopup() const { return choosing_; }
+  // True once after the open list closed (a choice there is reported right
+  // after the list closes); false for keys on the closed list.
+  bool TakePopupChoice() {
+    const bool choice = closedPopup_;
+    closedPopup_ = false;
+    return choice;
+  }
+  void showPopup() override {
+    closedPopup_ = false;
+    QComboBox::showPopup();
+  }
   void hidePopup() override {
-    choosing_ = true;
+    if (view()->isVisible()) closedPopup_ = true;
     QComboBox::hidePopup();
-    QTimer::singleShot(0, this, [this] { choosing_ = false; });
+    // A list closed without a choice reports nothing: forget it once the
+    // events of the closing are done.
+    QTimer::singleShot(0, this, [this] { closedPopup_ = false; });
   }
 
  private:
-  bool choosing_ = false;
+  bool closedPopup_ = false;
 };
 
 // ---- The grid ----------------------------------------------------------------------
@@ -265,7 +277,7 @@ GridWidget::GridWidget(GridModel& model, QWidget* parent)
     connect(combo, &QComboBox::activated, this, [this, combo](int) {
       // A choice from the open list commits; arrow keys on the closed list
       // only select.
-      if (!combo->ChoosingFromPopup() || EditorWidget() != combo) return;
+      if (!combo->TakePopupChoice() || EditorWidget() != combo) return;
       if (CloseEditor(true)) setFocus(Qt::OtherFocusReason);
     });
   }
@@ -278,8 +290,17 @@ GridWidget::GridWidget(GridModel& model, QWidget* parent)
 }
 
 GridWidget::~GridWidget() {
-  // No commits from focus changes while the widgets go.
+  // No commits from focus changes while the widgets go, and nothing of
+  // theirs calls back into this object's part.
   editorKind_ = CellEditor::None;
+  changed = nullptr;
+  currentChanged = nullptr;
+  helpRequested = nullptr;
+  spin_->step = nullptr;
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  for (QWidget* w : std::initializer_list<QWidget*>{edit_, spin_, list_, editableList_}) w->removeEventFilter(this);
+  verticalHeader()->viewport()->removeEventFilter(this);
+  horizontalHeader()->viewport()->removeEventFilter(this);
 }
 
 void GridWidget::WatchEditor(QWidget* editor) {
@@ -369,6 +390,9 @@ int GridWidget::RowAtViewport(int y) const {
 // ---- Keys ----------------------------------------------------------------------------
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
+  // Keys the open editor left alone (Up in a plain edit) move nothing.
+  QWidget* focus = QApplication::focusWidget();
+  if (QWidget* editor = EditorWidget(); editor && (editor == focus || editor->isAncestorOf(focus))) return;
   const Qt::KeyboardModifiers mods = event->modifiers();
   const bool shift = mods & Qt::ShiftModifier;
   const bool still = mods & (Qt::ShiftModifier | Qt::ControlModifier);
@@ -397,6 +421,9 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
       to.column = Columns() - 1;
       if (mods & Qt::ControlModifier) to.row = Rows() - 1;
       MoveCurrent(to, false);
+      return;
+    case Qt::Key_F1:
+      if (helpRequested && !mods) helpRequested(current_.column);
       return;
     case Qt::Key_Menu: {
       const QRect cell = visualRect(items_->index(current_.row - 1, current_.column - 1));
@@ -460,6 +487,11 @@ void GridWidget::EditorKey(QKeyEvent* event, bool& handled) {
     setFocus(Qt::OtherFocusReason);
     if (!(mods & (Qt::ShiftModifier | Qt::ControlModifier)))
       MoveCurrent(CellAfterEnter(edited, Rows(), Columns()), false);
+    return;
+  }
+  if (key == Qt::Key_F1 && helpRequested && !mods) {
+    handled = true;
+    helpRequested(editedCell_.column);
     return;
   }
   if (key == Qt::Key_Escape) {
@@ -588,14 +620,11 @@ bool GridWidget::CloseEditor(bool commit) {
     committing_ = true;
     result = StoreEditor();
     committing_ = false;
-    if (result == CellStore::Refused) {
-      widget->setFocus(Qt::OtherFocusReason);
-      return false;
-    }
+    if (result == CellStore::Refused) return false;
   }
   const bool hadFocus = widget->hasFocus() || widget->isAncestorOf(QApplication::focusWidget());
   editorKind_ = CellEditor::None;
-  if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->hidePopup();
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view()->isVisible()) combo->hidePopup();
   if (hadFocus) setFocus(Qt::OtherFocusReason);
   widget->hide();
   if (result == CellStore::Stored) {
@@ -612,6 +641,9 @@ void GridWidget::EditorFocusLost() {
   QWidget* widget = EditorWidget();
   QWidget* now = QApplication::focusWidget();
   if (now && (now == widget || widget->isAncestorOf(now))) return;
+  // The list of a drop-down editor is part of it.
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && now && combo->view()->window()->isAncestorOf(now))
+    return;
   CloseEditor(true);
 }
 
@@ -637,6 +669,18 @@ void GridWidget::focusInEvent(QFocusEvent* event) {
   viewport()->update();
 }
 
+bool GridWidget::IsColumnHelp(const QKeyEvent* key) const {
+  return helpRequested && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier;
+}
+
+bool GridWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsColumnHelp(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QTableView::event(event);
+}
+
 void GridWidget::AfterChange() {
   if (changed) changed();
 }
@@ -644,7 +688,10 @@ void GridWidget::AfterChange() {
 // ---- Mouse -----------------------------------------------------------------------
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {
-  if (editorKind_ != CellEditor::None && !CloseEditor(true)) return;
+  if (editorKind_ != CellEditor::None && !CloseEditor(true)) {
+    EditorWidget()->setFocus(Qt::OtherFocusReason);  // refused: back to the correction
+    return;
+  }
   const QPoint pos = event->position().toPoint();
   const int row = RowAtViewport(pos.y());
   const int column = columnAt(pos.x());
@@ -710,9 +757,10 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
       return handled;
     }
     if (event->type() == QEvent::ShortcutOverride) {
-      // Enter, Escape and Tab belong to the editor, not to window shortcuts.
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (IsEnter(key) || key == Qt::Key_Escape) {
+      // Enter and Escape belong to the editor, not to window shortcuts; F1
+      // to the grid's column help.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (IsEnter(key->key()) || key->key() == Qt::Key_Escape || IsColumnHelp(key)) {
         event->accept();
         return true;
       }

@@ -91,6 +91,9 @@ class GridWidget : public QTableView {
   std::function<void()> changed;
   // Called when the current cell moved.
   std::function<void(GridCell)> currentChanged;
+  // F1 on the grid or in its editor: help for a column. While set, F1 is
+  // the grid's, not the window's.
+  std::function<void(int column)> helpRequested;
 
   QSize sizeHint() const override;
 
@@ -105,6 +108,7 @@ class GridWidget : public QTableView {
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   void focusInEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   bool ValidCell(GridCell cell) const;
@@ -122,6 +126,7 @@ class GridWidget : public QTableView {
   void AfterChange();
   void WatchEditor(QWidget* editor);
   int RowAtViewport(int y) const;
+  bool IsColumnHelp(const QKeyEvent* key) const;
   bool PressRowLabel(QMouseEvent* event);
 
   GridModel& model_;

@@ -36,14 +36,16 @@ fs::path HelpFile() {
   return {};
 }
 
-bool OpenHelp(HelpPage page) {
+bool OpenHelp(HelpPage page) { return OpenHelpAt(AnchorOf(page)); }
+
+bool OpenHelpAt(const std::string& anchor) {
   const fs::path file = HelpFile();
   if (file.empty()) {
     ShowError(18600006, FormatText(Text(18600006), {kHelpName}));
     return false;
   }
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
-  if (*AnchorOf(page)) url.setFragment(QString::fromLatin1(AnchorOf(page)));
+  if (!anchor.empty()) url.setFragment(QString::fromStdString(anchor));
   if (!QDesktopServices::openUrl(url)) {
     ShowError(18600007, FormatText(Text(18600007), {file.string()}));
     return false;

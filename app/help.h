@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace zrp::app {
 
@@ -12,5 +13,7 @@ enum class HelpPage { Contents, Advanced, Read, Write, CommunicationPort };
 std::filesystem::path HelpFile();
 // Opens a page; reports when the file is missing or no browser takes it.
 bool OpenHelp(HelpPage page);
+// Opens the help at an anchor of the page ("" for its start).
+bool OpenHelpAt(const std::string& anchor);
 
 }  // namespace zrp::app

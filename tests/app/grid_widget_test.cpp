@@ -3,6 +3,7 @@
 // Delete on rows, the context-menu rule and the clipboard tries.
 #include "app/grid_widget.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -192,6 +193,7 @@ TEST_F(GridTest, PrintableKeysOpenAListAtTheFirstMatchingEntry) {
   grid->SetCurrent({2, 1});
   Press(Qt::Key_L);
   EXPECT_EQ(EditorText(), "Low");
+  EXPECT_EQ(Focused(), grid->EditorWidget());
   Press(Qt::Key_Down);  // the closed list steps to the next entry
   EXPECT_EQ(model.stores, 0);
   Press(Qt::Key_Return);
@@ -199,10 +201,24 @@ TEST_F(GridTest, PrintableKeysOpenAListAtTheFirstMatchingEntry) {
   EXPECT_EQ(model.stores, 0);
   grid->SetCurrent({2, 1});
   Press(Qt::Key_L);
+  EXPECT_EQ(Focused(), grid->EditorWidget());
   Press(Qt::Key_Return);
   EXPECT_EQ(model.level[2], 1);
   EXPECT_EQ(grid->ShownText(2, 1), "Low");
   EXPECT_EQ(grid->Current(), (GridCell{2, 2}));
+
+  // Opened with its list dropped down (a double click), the editor stays
+  // open while the list is down, and a choice there commits at once.
+  ASSERT_TRUE(grid->BeginEdit({3, 1}, std::nullopt, std::nullopt, true));
+  auto* list = static_cast<QComboBox*>(grid->EditorWidget());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->OpenEditorKind(), CellEditor::List);
+  QAbstractItemView* entries = list->view();
+  QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualRect(entries->model()->index(1, 0)).center());
+  EXPECT_EQ(model.level[3], 2);
+  EXPECT_EQ(grid->OpenEditorKind(), CellEditor::None);
+  EXPECT_EQ(grid->Current(), (GridCell{3, 1}));
 }
 
 TEST_F(GridTest, EscapeRestoresAndARefusedValueKeepsTheEditorOpen) {
@@ -232,6 +248,9 @@ TEST_F(GridTest, EscapeRestoresAndARefusedValueKeepsTheEditorOpen) {
 TEST_F(GridTest, LeavingTheEditorCommitsItAndSpinButtonsStep) {
   grid->SetCurrent({2, 2});
   Type("77");
+  Press(Qt::Key_Up);  // a plain edit has no use for it: the cell stays
+  EXPECT_EQ(grid->Current(), (GridCell{2, 2}));
+  EXPECT_EQ(grid->OpenEditorKind(), CellEditor::Edit);
   other->setFocus();
   EXPECT_EQ(grid->OpenEditorKind(), CellEditor::None);
   EXPECT_EQ(model.text[2], "77");
@@ -275,29 +294,33 @@ TEST_F(GridTest, TheContextMenuOpensOnSelectedRowsOnly) {
   EXPECT_FALSE(grid->RequestContextMenu(0, QPoint(10, 10)));  // the header row wants every row
 
   MenuShape shape;
-  WhenMenu([&](QMenu* menu) {
-    shape = ShapeOf(menu);
-    TriggerCommand(menu, grid_command::kCopy);
-  });
-  EXPECT_TRUE(grid->RequestContextMenu(2, QPoint(10, 10)));
+  {
+    MenuCatcher catcher([&](QMenu* menu) {
+      shape = ShapeOf(menu);
+      TriggerCommand(menu, grid_command::kCopy);
+    });
+    EXPECT_TRUE(grid->RequestContextMenu(2, QPoint(10, 10)));
+  }
   EXPECT_EQ(shape.commands, (std::vector<int>{32741, 32742, 32740, 0, 32797, 32811}));
   EXPECT_FALSE(shape.enabled[1]);  // nothing copied yet: no Paste
   EXPECT_EQ(model.copied, (std::pair<int, int>{2, 3}));
 
-  // The menu key opens it on the current row; every row selected, on the
-  // header row too.
+  // Every row selected, it opens on the header row too; the menu key opens
+  // it on the current row.
   grid->SelectAllRows();
-  WhenMenu([&](QMenu* menu) {
-    shape = ShapeOf(menu);
-    TriggerCommand(menu, grid_command::kPaste);
-  });
-  EXPECT_TRUE(grid->RequestContextMenu(0, QPoint(10, 10)));
+  {
+    MenuCatcher catcher([&](QMenu* menu) {
+      shape = ShapeOf(menu);
+      TriggerCommand(menu, grid_command::kPaste);
+    });
+    EXPECT_TRUE(grid->RequestContextMenu(0, QPoint(10, 10)));
+  }
   EXPECT_TRUE(shape.enabled[1]);
   EXPECT_EQ(model.pasted, (std::pair<int, int>{1, 4}));
-  bool opened = false;
-  WhenMenu([&](QMenu*) { opened = true; });
+  Reactivate(window, grid);
+  MenuCatcher catcher([](QMenu*) {});
   Press(Qt::Key_Menu);
-  EXPECT_TRUE(opened);
+  EXPECT_TRUE(catcher.Seen());
 }
 
 TEST_F(GridTest, CopyingAsTextTriesTheClipboardThreeTimes) {

@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
 
   bool ok = Save(frame, folder, "main-window.png");
   {
-    // The channel information editor with some channels, and a list open
-    // over a cell.
+    // The channel information editor with some channels, and a list
+    // editor over a cell.
     const char* receive[] = {"145.0125", "145.025", "146.5", "147.75", "150.8", "151.625"};
     for (int ch = 0; ch < 6; ++ch) zrp::Channels().SetFrequency(0, ch, zrp::kFieldReceive, receive[ch], false);
     zrp::Channels().SetTone(0, 1, zrp::kFieldDecode, "88.5", true);
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     frame->RefreshEditors();
     ok &= Save(frame, folder, "channel-information.png");
     if (auto* view = dynamic_cast<zrp::app::ChannelInfoView*>(frame->Editor(zrp::app::cmd::kChannelInformation))) {
-      view->Grid()->BeginEdit({3, view->Model().ColumnOfField(zrp::kFieldPower)}, std::nullopt, std::nullopt, true);
+      view->Grid()->BeginEdit({3, view->Model().ColumnOfField(zrp::kFieldPower)});
       ok &= Save(view, folder, "channel-information-list.png");
       view->Grid()->CloseEditor(false);
     }

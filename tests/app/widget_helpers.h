@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -42,23 +41,41 @@ inline void Type(const QString& text) {
   }
 }
 
-// Runs `action` on the next popup menu that opens (then closes it).
-inline void WhenMenu(std::function<void(QMenu*)> action, int ms = 5000) {
-  auto* timer = new QTimer;
-  auto deadline = std::make_shared<QDeadlineTimer>(ms);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+// Runs `action` on the next popup menu that opens while it lives (then
+// closes the menu). Menus run their own event loop: create the catcher, then
+// do what opens the menu.
+class MenuCatcher {
+ public:
+  explicit MenuCatcher(std::function<void(QMenu*)> action) : timer_(new QTimer) {
+    timer_->setInterval(5);
+    QTimer* timer = timer_;
+    QObject::connect(timer, &QTimer::timeout, [timer, action, this] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
       timer->stop();
-      timer->deleteLater();
+      seen_ = true;
       action(menu);
       if (menu->isVisible()) menu->close();
-    } else if (deadline->hasExpired()) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start();
+    });
+    timer_->start();
+  }
+  ~MenuCatcher() { delete timer_; }
+  MenuCatcher(const MenuCatcher&) = delete;
+  MenuCatcher& operator=(const MenuCatcher&) = delete;
+  bool Seen() const { return seen_; }
+
+ private:
+  QTimer* timer_;
+  bool seen_ = false;
+};
+
+// After a popup menu the window takes the focus back (the offscreen
+// platform does it later than a desktop would).
+inline void Reactivate(QWidget& window, QWidget* focus) {
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  if (focus) focus->setFocus(Qt::PopupFocusReason);
 }
 
 // The command ids of a menu's items (0 for separators) and which are enabled.

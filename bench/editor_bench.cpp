@@ -1,0 +1,157 @@
+// Editor benchmark on the offscreen platform: the time to open the channel
+// information editor on a data set with 48 channels (built, laid out and
+// painted), and the time to commit one cell edit (opening the cell's editor,
+// the store, the grid's refresh and the repaint, with the part before the
+// repaint apart). Prints every figure; the goals are under 50 ms to open and
+// under 5 ms per commit.
+//
+//   zrp417e-editor-bench [--runs N]
+#include <stdlib.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/channel_info_view.h"
+#include "app/fonts.h"
+#include "app/grid_widget.h"
+#include "core/catalogue.h"
+#include "core/convert.h"
+#include "core/dataset.h"
+#include "core/image.h"
+#include "core/language.h"
+#include "editors/channel_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Figures {
+  double first = 0;
+  double median = 0;
+  double p90 = 0;
+  double worst = 0;
+};
+
+Figures Summary(std::vector<double> ms) {
+  Figures f;
+  if (ms.empty()) return f;
+  f.first = ms.front();
+  std::sort(ms.begin(), ms.end());
+  f.median = ms[ms.size() / 2];
+  f.p90 = ms[ms.size() * 9 / 10];
+  f.worst = ms.back();
+  return f;
+}
+
+void Print(const char* what, const Figures& f, double goal) {
+  std::printf("%-36s first %6.2f  median %6.2f  90%% %6.2f  worst %6.2f ms  (goal < %.0f ms: %s)\n", what,
+              f.first, f.median, f.p90, f.worst, goal, f.median < goal ? "met" : "NOT met");
+}
+
+// A VHF data set with three full zones.
+bool FortyEightChannels() {
+  zrp::Data().ClearImage();
+  std::uint8_t* model = zrp::Image() + zrp::kModelBase;
+  zrp::WriteModelIdentity(model, 0, zrp::kModels[0].bandFirst);
+  model[zrp::model_block::kVariant] = static_cast<std::uint8_t>(0xF0 | zrp::kVariantPlain);
+  zrp::NewDataSet();
+  zrp::Channels().Reset();
+  zrp::ApplyFrequencyLimits();
+  for (int zone = 0; zone < 3; ++zone)
+    for (int ch = 0; ch < 16; ++ch) {
+      const std::string mhz = std::to_string(140 + 10 * zone) + "." + std::to_string(ch * 125);
+      if (zrp::Channels().SetFrequency(zone, ch, zrp::kFieldReceive, mhz, false) != 1) return false;
+    }
+  return zrp::Channels().TotalChannels() == 48;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 30;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  const std::filesystem::path language =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "zrp417e.lng";
+  if (!zrp::Language::Instance().LoadFile(language.string(), "English")) {
+    std::fprintf(stderr, "cannot load %s\n", language.string().c_str());
+    return 1;
+  }
+  zrp::app::CreateFonts();
+  if (!FortyEightChannels()) {
+    std::fprintf(stderr, "could not make 48 channels\n");
+    return 1;
+  }
+
+  // Opening: the view built, shown, laid out and painted once.
+  std::vector<double> open;
+  std::unique_ptr<zrp::app::ChannelInfoView> view;
+  for (int i = 0; i < runs; ++i) {
+    view.reset();
+    QCoreApplication::processEvents();
+    const auto t0 = Clock::now();
+    view = std::make_unique<zrp::app::ChannelInfoView>();
+    view->resize(1100, 640);
+    view->show();
+    view->FocusFirstControl();
+    QCoreApplication::processEvents();
+    view->repaint();
+    open.push_back(Ms(Clock::now() - t0));
+  }
+
+  zrp::app::GridWidget* grid = view->Grid();
+  const int receive = view->Model().ColumnOfField(zrp::kFieldReceive);
+  const int decode = view->Model().ColumnOfField(zrp::kFieldDecode);
+  // One commit: open the cell's editor with a new value, commit (the store
+  // and the grid's refresh), repaint. Returns the whole and the part before
+  // the repaint.
+  struct Commits {
+    std::vector<double> whole, stored;
+  };
+  auto commit = [&](const std::function<void(int)>& edit, int n) {
+    Commits c;
+    for (int i = 0; i < n; ++i) {
+      const auto t0 = Clock::now();
+      edit(i);
+      if (!grid->CloseEditor(true)) return Commits{};
+      const auto t1 = Clock::now();
+      grid->repaint();
+      c.whole.push_back(Ms(Clock::now() - t0));
+      c.stored.push_back(Ms(t1 - t0));
+    }
+    return c;
+  };
+  const int commits = runs * 10;
+  // Every commit changes the cell: the value alternates on each pass over
+  // the 16 rows.
+  const Commits frequency = commit(
+      [&](int i) {
+        grid->BeginEdit({1 + i % 16, receive}, QString::fromStdString((i / 16) % 2 ? "146.5" : "147.25"));
+      },
+      commits);
+  const Commits tone =
+      commit([&](int i) { grid->BeginEdit({1 + i % 16, decode}, std::nullopt, 1 + (i / 16) % 2); }, commits);
+  const int channels = zrp::Channels().TotalChannels();
+
+  std::printf("Channel information editor, %d channels, %d runs (offscreen platform)\n", channels, runs);
+  Print("open the editor", Summary(open), 50);
+  Print("commit a typed receive frequency", Summary(frequency.whole), 5);
+  Print("  of which store and refresh", Summary(frequency.stored), 5);
+  Print("commit a tone chosen from the list", Summary(tone.whole), 5);
+  Print("  of which store and refresh", Summary(tone.stored), 5);
+  view.reset();
+  return frequency.whole.empty() || tone.whole.empty() ? 1 : 0;
+}
