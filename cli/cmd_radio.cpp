@@ -65,21 +65,9 @@ class CliWriteDialogs final : public WriteDialogs {
       Say(text::kPasswordNeeded);
       return std::nullopt;
     }
-    std::fputs((Text(10306703) + ": ").c_str(), stderr);
-    std::fflush(stderr);
-    termios old{};
-    const bool echoOff = ::tcgetattr(STDIN_FILENO, &old) == 0;
-    if (echoOff) {
-      termios quiet = old;
-      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::string line;
-    const bool got = static_cast<bool>(std::getline(std::cin, line));
-    if (echoOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
-    std::fputc('\n', stderr);
-    if (!got) return std::nullopt;
-    return line.substr(0, 6);
+    const auto typed = AskHidden(10306703);
+    if (!typed) return std::nullopt;
+    return typed->substr(0, 6);
   }
 
  private:

@@ -102,27 +102,6 @@ class TerminalFlashProgress final : public FlashProgress {
   FlashStage stage_ = FlashStage::None;
 };
 
-// A password typed on the terminal without echo; nullopt without a terminal
-// or at the end of input.
-std::optional<std::string> AskHidden(int labelId) {
-  if (!::isatty(STDIN_FILENO)) return std::nullopt;
-  std::fputs((Text(labelId) + ": ").c_str(), stderr);
-  std::fflush(stderr);
-  termios old{};
-  const bool echoOff = ::tcgetattr(STDIN_FILENO, &old) == 0;
-  if (echoOff) {
-    termios quiet = old;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-  }
-  std::string line;
-  const bool got = static_cast<bool>(std::getline(std::cin, line));
-  if (echoOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
-  std::fputc('\n', stderr);
-  if (!got) return std::nullopt;
-  return line;
-}
-
 // The message password: from --password first, then typed on the terminal.
 class CliMessageDialogs final : public MessagePasswordDialogs {
  public:

@@ -2,6 +2,7 @@
 // the POSIX serial line, the port it names, and the exit status of a result.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "comm/radio_link.h"
@@ -26,5 +27,9 @@ bool UsePort(RadioLink& link, const std::string& port);
 
 // The exit status of a command result 0, 1 or 2.
 int ExitOf(int result);
+
+// A password typed on the terminal without echo; nullopt without a terminal
+// or at the end of input.
+std::optional<std::string> AskHidden(int labelId);
 
 }  // namespace zrp::cli

@@ -1,4 +1,5 @@
 #include "app/dialogs/comm_port_dialog.h"
+#include "app/dialogs/ok_cancel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -76,11 +77,7 @@ CommPortDialog::CommPortDialog(RadioLink& link, const PortSelection& current, QW
     if (!text.isEmpty()) pathButton_->setChecked(true);
   });
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr(10002002));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
 
   currentNumber_ = current.number;

@@ -1,4 +1,5 @@
 #include "app/dialogs/language_setup_dialog.h"
+#include "app/dialogs/ok_cancel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -58,11 +59,7 @@ LanguageSetupDialog::LanguageSetupDialog(Settings& settings, QWidget* parent) : 
     if (!chosen.isEmpty()) folder_->setText(chosen);
   });
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr(10002002));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
 }
 

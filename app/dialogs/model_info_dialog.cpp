@@ -1,4 +1,5 @@
 #include "app/dialogs/model_info_dialog.h"
+#include "app/dialogs/ok_cancel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -84,11 +85,7 @@ ModelInfoDialog::ModelInfoDialog(QWidget* parent) : QDialog(parent) {
   note->setWordWrap(true);
   layout->addWidget(note);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr(10002002));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
 
   connect(models_, &QListWidget::currentRowChanged, this, [this](int row) {

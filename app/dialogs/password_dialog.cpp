@@ -1,4 +1,5 @@
 #include "app/dialogs/password_dialog.h"
+#include "app/dialogs/ok_cancel.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -25,11 +26,7 @@ PasswordDialog::PasswordDialog(int promptId, QWidget* parent) : QDialog(parent) 
   // Digits only; other keys are ignored.
   field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), field_));
   form->addRow(TrPlain(promptId), field_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr(10002002));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   form->addRow(buttons);
 }
 

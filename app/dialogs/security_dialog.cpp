@@ -1,4 +1,5 @@
 #include "app/dialogs/security_dialog.h"
+#include "app/dialogs/ok_cancel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -82,11 +83,7 @@ SecurityDialog::SecurityDialog(Mode mode, const SecuritySettings& current, QWidg
     note->setWordWrap(true);
     form->addRow(note);
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Tr(10002002));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
   password_->setFocus();
 }
