@@ -239,9 +239,7 @@ int FinishFlashSession(RadioLink& link) {
   return link.SetOpen(false) ? 0 : 2;
 }
 
-int FlashFirmware(RadioLink& link, const FirmwareImage& image, FlashProgress& progress) {
-  const int total = ProgressTotal(image);
-  int position = 0;
+int StartFlashSession(RadioLink& link, FlashProgress& progress, int total) {
   progress.SetRange(total);
   progress.SetPosition(0);
   if (!link.OpenForCommand()) return 2;
@@ -250,6 +248,13 @@ int FlashFirmware(RadioLink& link, const FirmwareImage& image, FlashProgress& pr
   if (!FlashStep(link, EnterFlashMode(link))) return 1;
   if (!FlashStep(link, link.Identify())) return 1;
   if (!TuningIdentityAccepted(link.identity.data())) return Refuse(link, 10007004);
+  return 0;
+}
+
+int FlashFirmware(RadioLink& link, const FirmwareImage& image, FlashProgress& progress) {
+  const int total = ProgressTotal(image);
+  int position = 0;
+  if (const int r = StartFlashSession(link, progress, total)) return r;
 
   const bool area0 = image.HasArea(0);
   const bool area1 = image.HasArea(1);

@@ -106,6 +106,11 @@ int FlashFirmware(RadioLink& link, const FirmwareImage& image, FlashProgress& pr
 
 // ---- Shared by the firmware and the announcement-data writers --------------
 
+// The start both writers share: progress 0 of `total`, the port opened,
+// flash mode entered, the transceiver identified and accepted. 0 to go on,
+// else the command's result (2 the port did not open, 1 failed and reported).
+int StartFlashSession(RadioLink& link, FlashProgress& progress, int total);
+
 // Streams the non-blank chunks of an area in address order at the current
 // rate, one progress step each. Never more than a little of the stream
 // waits in the driver: a pseudo-terminal or a USB adapter would take all of

@@ -16,64 +16,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kEndLine = ":00000001FF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-enum class Scan { More, Found, NotVoice };
-
 // The code-only reading of a HEX file: the records in file order with the
-// line rules of the HEX reader, the data looked at only where it matters.
+// rules of the HEX reader; reading stops at the version byte.
 class CodeScanner {
  public:
-  Scan Line(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    // The end of the file before the code came: not a voice file.
-    if (line.empty() || line == kEndLine) return Scan::NotVoice;
-    if (line.front() != ':' || line.size() % 2 == 0 || line.size() < 8) return Scan::NotVoice;
-    const std::size_t count = (line.size() - 1) / 2;
-    bytes_.resize(count);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const int hi = HexValue(line[1 + 2 * i]);
-      const int lo = HexValue(line[2 + 2 * i]);
-      if (hi < 0 || lo < 0) return Scan::NotVoice;
-      bytes_[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-      sum += bytes_[i];
-    }
-    const std::size_t dataCount = bytes_[0];
-    if (count != dataCount + 5 || (sum & 0xFFu) != 0) return Scan::NotVoice;
-    const std::uint32_t offset = static_cast<std::uint32_t>(bytes_[1]) << 8 | bytes_[2];
-    const std::uint8_t* data = bytes_.data() + 4;
-    switch (bytes_[3]) {
-      case 0x00:
-        for (std::size_t i = 0; i < dataCount; ++i) {
-          const std::uint32_t address = segmentBase_ + offset + static_cast<std::uint32_t>(i);
-          if (address > kFlashLastAddress) return Scan::NotVoice;
-          if (address == kFileKindAddress) kindSeen_ = data[i] == kVoiceFileKind;
-          if (address == kVersionAddress) {
-            code_ = data[i];
-            return kindSeen_ && VersionTextIdOf(code_) != 0 ? Scan::Found : Scan::NotVoice;
-          }
-        }
-        return Scan::More;
-      case 0x02:
-        if (dataCount != 2) return Scan::NotVoice;
-        segmentBase_ = (static_cast<std::uint32_t>(data[0]) << 8 | data[1]) * 16;
-        return Scan::More;
-      default: return Scan::NotVoice;
-    }
+  CodeScanner()
+      : records_([this](std::uint32_t address, std::uint8_t value) {
+          if (address == kFileKindAddress) kindSeen_ = value == kVoiceFileKind;
+          if (address != kVersionAddress) return true;
+          code_ = value;
+          return false;
+        }) {}
+
+  // True while more lines are wanted.
+  bool Line(std::string_view line) { return (outcome_ = records_.Line(line)) == HexRecordReader::Outcome::Continue; }
+  // The voice code, once the version byte came after the right file kind.
+  std::optional<std::uint8_t> Code() const {
+    if (outcome_ != HexRecordReader::Outcome::Stopped || !kindSeen_ || VersionTextIdOf(code_) == 0) return std::nullopt;
+    return code_;
   }
-  std::uint8_t Code() const { return code_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
-  std::uint32_t segmentBase_ = 0;
+  HexRecordReader records_;
+  HexRecordReader::Outcome outcome_ = HexRecordReader::Outcome::Continue;
   bool kindSeen_ = false;
   std::uint8_t code_ = 0;
 };
@@ -130,12 +95,9 @@ std::optional<std::uint8_t> ScanVoiceCode(const fs::path& path) {
   if (!in) return std::nullopt;
   CodeScanner scanner;
   std::string line;
-  while (std::getline(in, line)) {
-    const Scan s = scanner.Line(line);
-    if (s == Scan::Found) return scanner.Code();
-    if (s == Scan::NotVoice) return std::nullopt;
+  while (std::getline(in, line) && scanner.Line(line)) {
   }
-  return std::nullopt;
+  return scanner.Code();
 }
 
 int FindVoiceFiles(const std::vector<fs::path>& folders) {
@@ -166,14 +128,7 @@ int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std:
   if (!voiceImage.HasArea(1)) return 1;
   const int total = static_cast<int>(AreaChunks(voiceImage, 1).size()) + 2;
   int position = 0;
-  progress.SetRange(total);
-  progress.SetPosition(0);
-  if (!link.OpenForCommand()) return 2;
-  BusyWait(50);
-  progress.SetStage(FlashStage::Connecting);
-  if (!FlashStep(link, EnterFlashMode(link))) return 1;
-  if (!FlashStep(link, link.Identify())) return 1;
-  if (!TuningIdentityAccepted(link.identity.data())) return Refuse(link, 10007004);
+  if (const int r = StartFlashSession(link, progress, total)) return r;
   std::array<std::uint8_t, kProductInfoSize> info{};
   if (!FlashStep(link, link.ReadProductInfo(info))) return 1;
 

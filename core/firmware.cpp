@@ -26,75 +26,71 @@ std::string Hex2(unsigned value) {
   return buf;
 }
 
-enum class LineOutcome { Continue, End, Fail };
+using LineOutcome = HexRecordReader::Outcome;
 
-// Reads the records of a file one line at a time.
-class HexReader {
+}  // namespace
+
+HexRecordReader::Outcome HexRecordReader::Line(std::string_view line) {
+  ++lineNumber_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty() || line == kEndLine) return Outcome::End;
+
+  if (line.front() != ':') return Fail(HexError::NoColon);
+  if (line.size() % 2 == 0) return Fail(HexError::EvenLength);
+  if (line.size() < 8) return Fail(HexError::TooShort);
+
+  // Every pair after the colon is one byte.
+  const std::size_t count = (line.size() - 1) / 2;
+  bytes_.resize(count);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int hi = HexValue(line[1 + 2 * i]);
+    const int lo = HexValue(line[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return Fail(HexError::BadDigit);
+    bytes_[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    sum += bytes_[i];
+  }
+  // Count, offset (2), type, data, checksum: the data is what the count says.
+  const std::size_t dataCount = bytes_[0];
+  if (count != dataCount + 5) return Fail(HexError::CountMismatch);
+  if ((sum & 0xFFu) != 0) return Fail(HexError::Checksum);
+
+  const std::uint32_t offset = static_cast<std::uint32_t>(bytes_[1]) << 8 | bytes_[2];
+  const int type = bytes_[3];
+  const std::uint8_t* data = bytes_.data() + 4;
+  switch (type) {
+    case 0x00:
+      for (std::size_t i = 0; i < dataCount; ++i) {
+        const std::uint32_t address = segmentBase_ + offset + static_cast<std::uint32_t>(i);
+        if (address > kFlashLastAddress) return Fail(HexError::AddressTooHigh);
+        if (!sink_(address, data[i])) return Outcome::Stopped;
+      }
+      return Outcome::Continue;
+    case 0x02:
+      if (dataCount != 2) return Fail(HexError::BadSegmentRecord);
+      segmentBase_ = (static_cast<std::uint32_t>(data[0]) << 8 | data[1]) * 16;
+      return Outcome::Continue;
+    case 0x01:
+      return Fail(HexError::EndRecordMisspelt);
+    default:
+      result_.recordType = type;
+      return Fail(HexError::UnsupportedType);
+  }
+}
+
+HexRecordReader::Outcome HexRecordReader::Fail(HexError error) {
+  result_.error = error;
+  result_.line = lineNumber_;
+  return Outcome::Fail;
+}
+
+namespace {
+
+// Reads the records into the image.
+class HexReader : public HexRecordReader {
  public:
-  explicit HexReader(FirmwareImage& image) : image_(image) {}
-
-  // `line` without its line ending.
-  LineOutcome Line(std::string_view line) {
-    ++lineNumber_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line == kEndLine) return LineOutcome::End;
-
-    if (line.front() != ':') return Fail(HexError::NoColon);
-    if (line.size() % 2 == 0) return Fail(HexError::EvenLength);
-    if (line.size() < 8) return Fail(HexError::TooShort);
-
-    // Every pair after the colon is one byte.
-    const std::size_t count = (line.size() - 1) / 2;
-    bytes_.resize(count);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const int hi = HexValue(line[1 + 2 * i]);
-      const int lo = HexValue(line[2 + 2 * i]);
-      if (hi < 0 || lo < 0) return Fail(HexError::BadDigit);
-      bytes_[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-      sum += bytes_[i];
-    }
-    // Count, offset (2), type, data, checksum: the data is what the count says.
-    const std::size_t dataCount = bytes_[0];
-    if (count != dataCount + 5) return Fail(HexError::CountMismatch);
-    if ((sum & 0xFFu) != 0) return Fail(HexError::Checksum);
-
-    const std::uint32_t offset = static_cast<std::uint32_t>(bytes_[1]) << 8 | bytes_[2];
-    const int type = bytes_[3];
-    const std::uint8_t* data = bytes_.data() + 4;
-    switch (type) {
-      case 0x00:
-        for (std::size_t i = 0; i < dataCount; ++i) {
-          const std::uint32_t address = segmentBase_ + offset + static_cast<std::uint32_t>(i);
-          if (!image_.Set(address, data[i])) return Fail(HexError::AddressTooHigh);
-        }
-        return LineOutcome::Continue;
-      case 0x02:
-        if (dataCount != 2) return Fail(HexError::BadSegmentRecord);
-        segmentBase_ = (static_cast<std::uint32_t>(data[0]) << 8 | data[1]) * 16;
-        return LineOutcome::Continue;
-      case 0x01:
-        return Fail(HexError::EndRecordMisspelt);
-      default:
-        result_.recordType = type;
-        return Fail(HexError::UnsupportedType);
-    }
-  }
-
-  HexLoadResult& Result() { return result_; }
-
- private:
-  LineOutcome Fail(HexError error) {
-    result_.error = error;
-    result_.line = lineNumber_;
-    return LineOutcome::Fail;
-  }
-
-  FirmwareImage& image_;
-  HexLoadResult result_;
-  std::vector<std::uint8_t> bytes_;
-  std::uint32_t segmentBase_ = 0;
-  int lineNumber_ = 0;
+  explicit HexReader(FirmwareImage& image)
+      : HexRecordReader([&image](std::uint32_t address, std::uint8_t value) { return image.Set(address, value); }) {}
 };
 
 // The checks after the last record: a known file kind and, for area 1, a

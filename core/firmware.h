@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,6 +135,31 @@ struct HexLoadResult {
   explicit operator bool() const { return Ok(); }
   // A one-line reason, e.g. "line 12: checksum mismatch".
   std::string Reason() const;
+};
+
+// The records of an Intel HEX file, one line at a time, with every rule of
+// the reader (colon, pairs of digits, byte count, checksum, record types 00,
+// 01 as the exact end line, and 02); every data byte goes to the sink with
+// its address. A sink returning false stops the reading.
+class HexRecordReader {
+ public:
+  enum class Outcome { Continue, End, Fail, Stopped };
+  using Sink = std::function<bool(std::uint32_t address, std::uint8_t value)>;
+
+  explicit HexRecordReader(Sink sink) : sink_(std::move(sink)) {}
+  // `line` without its line feed (a trailing carriage return is dropped).
+  Outcome Line(std::string_view line);
+  // The error and line of a failure.
+  HexLoadResult& Result() { return result_; }
+
+ private:
+  Outcome Fail(HexError error);
+
+  Sink sink_;
+  HexLoadResult result_;
+  std::vector<std::uint8_t> bytes_;
+  std::uint32_t segmentBase_ = 0;
+  int lineNumber_ = 0;
 };
 
 // Reads HEX text into the image. The image is cleared first; its area flags

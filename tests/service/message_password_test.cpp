@@ -9,23 +9,16 @@
 #include "core/dataset.h"
 #include "core/image.h"
 #include "service_fixture.h"
+#include "support/queued_answers.h"
 
 namespace zrp {
 namespace {
 
 using test::ServiceTest;
 
-class Typed final : public MessagePasswordDialogs {
+class Typed final : public MessagePasswordDialogs, public test::QueuedAnswers {
  public:
-  std::optional<std::string> AskMessagePassword() override {
-    ++asked;
-    if (answers.empty()) return std::nullopt;
-    std::string a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-  std::vector<std::string> answers;
-  int asked = 0;
+  std::optional<std::string> AskMessagePassword() override { return Next(); }
 };
 
 class MessagePasswordTest : public ServiceTest {

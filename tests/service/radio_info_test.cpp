@@ -6,6 +6,7 @@
 
 #include "core/catalogue.h"
 #include "service_fixture.h"
+#include "support/scripted_line.h"
 
 namespace zrp {
 namespace {
@@ -90,46 +91,12 @@ TEST_F(RadioInfoTest, DemoSwitchReadsNothing) {
   Switches().demo = false;
 }
 
-// A line that answers from a queue and notes the time-out of every read.
-class QueueLine final : public SerialLine {
- public:
-  OpenResult Open(const std::string&) override {
-    open = true;
-    return {};
-  }
-  bool Close() override {
-    open = false;
-    return true;
-  }
-  bool IsOpen() const override { return open; }
-  bool SetQueueSizes(int, int) override { return true; }
-  bool Apply(const LineParameters&) override { return true; }
-  bool DropRts() override { return true; }
-  bool PurgeReceive() override { return true; }
-  LineStatus Write(const std::uint8_t*, std::size_t) override { return LineStatus::Ok; }
-  LineStatus Read(std::uint8_t* data, std::size_t length, unsigned timeoutMs, std::size_t& received) override {
-    timeouts.push_back(timeoutMs);
-    received = 0;
-    while (received < length && !answers.empty()) {
-      data[received++] = answers.front();
-      answers.pop_front();
-    }
-    return received == length ? LineStatus::Ok : LineStatus::Timeout;
-  }
-  bool IsRs232() override { return true; }
-  bool LineErrorFree() override { return true; }
-
-  bool open = false;
-  std::deque<std::uint8_t> answers;
-  std::vector<unsigned> timeouts;
-};
-
 TEST(RadioInfoStepTest, OnlyTheChecksumAnswerGetsFourSeconds) {
-  QueueLine line;
+  test::ScriptedLine line;
   RadioLink link(line);
   ASSERT_TRUE(link.SetOpen(true));
   link.SetReadTimeout(kProgramModeTimeoutMs);
-  line.answers = {0x0A, 0xF3, kAck, 'B', 'O', 'O', 'T', '2', '.', '0', '0', kAck};
+  line.Queue({0x0A, 0xF3, kAck, 'B', 'O', 'O', 'T', '2', '.', '0', '0', kAck});
   std::array<std::uint8_t, 2> checksum{};
   std::array<std::uint8_t, kBootInfoSize> boot{};
   ASSERT_EQ(ReadFirmwareChecksum(link, checksum), 0);

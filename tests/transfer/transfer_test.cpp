@@ -18,6 +18,7 @@
 #include "core/image.h"
 #include "core/language.h"
 #include "platform/posix_serial_line.h"
+#include "support/queued_answers.h"
 #include "support/data_sets.h"
 #include "support/scripted_prompt.h"
 #include "support/sim_process.h"
@@ -30,17 +31,9 @@ using test::MakeDataSet;
 
 namespace fs = std::filesystem;
 
-class FixedPassword : public WriteDialogs {
+class FixedPassword : public WriteDialogs, public test::QueuedAnswers {
  public:
-  std::optional<std::string> AskOverwritePassword() override {
-    ++asked;
-    if (answers.empty()) return std::nullopt;
-    std::string a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-  std::vector<std::string> answers;
-  int asked = 0;
+  std::optional<std::string> AskOverwritePassword() override { return Next(); }
 };
 
 class TransferTest : public ::testing::Test {
