@@ -1,15 +1,21 @@
 // Saves pictures of the main window and of the main dialogs as PNG files,
 // rendered on the offscreen platform: zrp417e-screenshots OUTPUT-FOLDER.
+// Further pictures live in shots_*.cpp files, each registering its own with
+// ZRP_SCREENSHOT; they run after the ones here, in the order of their keys.
+#include "screenshot_registry.h"
+
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/dialogs/comm_port_dialog.h"
 #include "app/dialogs/model_info_dialog.h"
@@ -35,7 +41,20 @@ class Yes final : public zrp::Prompt {
   }
 };
 
-bool Save(QWidget* w, const QString& folder, const char* name) {
+std::vector<std::pair<std::string, zrp::shots::ShotFunction>>& Registered() {
+  static std::vector<std::pair<std::string, zrp::shots::ShotFunction>> shots;
+  return shots;
+}
+
+bool Save(QWidget* w, const QString& folder, const char* name) { return zrp::shots::SaveShot(w, folder, name); }
+
+}  // namespace
+
+namespace zrp::shots {
+
+Registrar::Registrar(const char* key, ShotFunction f) { Registered().emplace_back(key, f); }
+
+bool SaveShot(QWidget* w, const QString& folder, const char* name) {
   w->show();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   const QString path = folder + u'/' + QLatin1String(name);
@@ -44,7 +63,7 @@ bool Save(QWidget* w, const QString& folder, const char* name) {
   return ok;
 }
 
-}  // namespace
+}  // namespace zrp::shots
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -106,6 +125,12 @@ int main(int argc, char** argv) {
   {
     zrp::app::CommPortDialog port(app->Link(), app->ChosenPort(), frame);
     ok &= Save(&port, folder, "communication-port-dialog.png");
+  }
+  auto& shots = Registered();
+  std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, shot] : shots) {
+    zrp::shots::ShotContext context{app.get(), frame, folder};
+    ok &= shot(context);
   }
   app.reset();
   std::error_code ec;
