@@ -2,8 +2,12 @@
 // information editor on a data set with 48 channels (built, laid out and
 // painted), and the time to commit one cell edit (opening the cell's editor,
 // the store, the grid's refresh and the repaint, with the part before the
-// repaint apart). Prints every figure; the goals are under 50 ms to open and
-// under 5 ms per commit.
+// repaint apart). Then every other editor of the view catalogue: the time to
+// open it and to commit one field through its form (a list choice, a check
+// box or a spin step on the first usable row, with the form's re-reading and
+// the repaint). Prints every figure; the goals are under 50 ms to open the
+// channel information editor, under 30 ms to open any other editor and under
+// 5 ms per commit.
 //
 //   zrp417e-editor-bench [--runs N]
 #include <stdlib.h>
@@ -19,9 +23,16 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+
 #include "app/channel_info_view.h"
+#include "app/editor_form.h"
+#include "app/commands.h"
 #include "app/fonts.h"
 #include "app/grid_widget.h"
+#include "app/view_catalogue.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/dataset.h"
@@ -73,6 +84,92 @@ bool FortyEightChannels() {
       if (zrp::Channels().SetFrequency(zone, ch, zrp::kFieldReceive, mhz, false) != 1) return false;
     }
   return zrp::Channels().TotalChannels() == 48;
+}
+
+// The first row of a form that one action commits: a list, a check box or
+// a spin box, enabled and shown. Returns false when the form has none.
+struct CommitRow {
+  int tab = -1, row = -1;
+};
+
+bool FindCommitRow(zrp::app::EditorForm& form, CommitRow& found) {
+  zrp::EditorModel& model = form.Model();
+  for (int tab = 0; tab < model.TabCount(); ++tab)
+    for (int row = 0; row < model.RowCount(tab); ++row) {
+      if (!model.Shown(tab, row) || !model.Enabled(tab, row)) continue;
+      QWidget* control = form.Control(tab, row);
+      if (!control || !control->isEnabled()) continue;
+      auto* combo = qobject_cast<QComboBox*>(control);
+      if ((combo && !combo->isEditable() && combo->count() > 1) || qobject_cast<QCheckBox*>(control) ||
+          qobject_cast<QAbstractSpinBox*>(control)) {
+        found = {tab, row};
+        return true;
+      }
+    }
+  return false;
+}
+
+// Commits a new value through the row's control, as the user would.
+void CommitThroughControl(zrp::app::EditorForm& form, const CommitRow& r, int i) {
+  QWidget* control = form.Control(r.tab, r.row);
+  if (form.CurrentTab() != r.tab) form.SetCurrentTab(r.tab);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    const int index = (std::max(0, combo->currentIndex()) + 1) % combo->count();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    box->click();
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+    spin->stepBy(i % 2 ? -1 : 1);
+    emit spin->editingFinished();
+  }
+}
+
+zrp::app::EditorForm* FormOf(zrp::app::EditorView* view) {
+  if (auto* form = dynamic_cast<zrp::app::EditorForm*>(view)) return form;
+  return view->findChild<zrp::app::EditorForm*>();
+}
+
+// Opens every other editor of the catalogue and commits one field in it.
+bool BenchOtherEditors(int runs) {
+  bool any = false;
+  std::printf("\nOther editors, %d runs each (offscreen platform)\n", runs);
+  for (const zrp::app::ViewEntry& entry : zrp::app::ViewCatalogue()) {
+    if (!entry.factory || entry.command == zrp::app::cmd::kChannelInformation) continue;
+    any = true;
+    const std::string name(entry.viewClass);
+    std::vector<double> open;
+    std::unique_ptr<zrp::app::EditorView> view;
+    for (int i = 0; i < runs; ++i) {
+      view.reset();
+      QCoreApplication::processEvents();
+      const auto t0 = Clock::now();
+      view.reset(entry.factory(nullptr));
+      view->resize(900, 640);
+      view->show();
+      view->FocusFirstControl();
+      QCoreApplication::processEvents();
+      view->repaint();
+      open.push_back(Ms(Clock::now() - t0));
+    }
+    Print((name + ": open").c_str(), Summary(open), 30);
+    zrp::app::EditorForm* form = FormOf(view.get());
+    CommitRow row;
+    if (!form || !FindCommitRow(*form, row)) {
+      std::printf("%-36s no list, check box or spin row to commit\n", (name + ": commit").c_str());
+      continue;
+    }
+    std::vector<double> commits;
+    for (int i = 0; i < runs * 10; ++i) {
+      const auto t0 = Clock::now();
+      CommitThroughControl(*form, row, i);
+      view->repaint();
+      commits.push_back(Ms(Clock::now() - t0));
+    }
+    Print((name + ": commit").c_str(), Summary(commits), 5);
+  }
+  if (!any) std::printf("(no other editor is in the catalogue yet)\n");
+  return true;
 }
 
 }  // namespace
@@ -153,5 +250,6 @@ int main(int argc, char** argv) {
   Print("commit a tone chosen from the list", Summary(tone.whole), 5);
   Print("  of which store and refresh", Summary(tone.stored), 5);
   view.reset();
+  BenchOtherEditors(runs);
   return frequency.whole.empty() || tone.whole.empty() ? 1 : 0;
 }
