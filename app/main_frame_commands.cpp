@@ -1,0 +1,164 @@
+// Command routing: every menu, tool-bar and tree-bar command reaches the
+// frame through RunCommand, and the commands that are not editors are here.
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "app/commands.h"
+#include "app/dialogs/about_dialog.h"
+#include "app/dialogs/comm_port_dialog.h"
+#include "app/dialogs/language_setup_dialog.h"
+#include "app/dialogs/model_info_dialog.h"
+#include "app/dialogs/read_dialog.h"
+#include "app/dialogs/security_dialog.h"
+#include "app/dialogs/write_dialog.h"
+#include "app/help.h"
+#include "app/startup.h"
+#include "app/view_catalogue.h"
+#include "core/datafile.h"
+#include "core/prompt.h"
+#include "editors/exchange_file.h"
+#include "platform/qt/qt_text.h"
+
+namespace zrp::app {
+
+using qt::Q;
+using qt::Tr;
+using qt::TrPlain;
+
+// ---- Commands ----------------------------------------------------------------
+
+void MainFrame::PostCommand(int command) {
+  QTimer::singleShot(0, this, [this, command] {
+    // Posted by the program itself: an editor not built yet is no news.
+    if (FindView(command)) OpenEditor(command);
+    else RunCommand(command);
+  });
+}
+
+void MainFrame::RunCommand(int command) {
+  if (FindView(command)) {
+    if (!OpenEditor(command)) NotAvailable();
+    return;
+  }
+  using Handler = void (MainFrame::*)();
+  struct Entry {
+    int command;
+    Handler run;
+  };
+  static const Entry kHandlers[] = {
+      {cmd::kNew, &MainFrame::FileNew},
+      {cmd::kOpen, &MainFrame::FileOpen},
+      {cmd::kSave, &MainFrame::FileSave},
+      {cmd::kSaveAs, &MainFrame::FileSaveAs},
+      {cmd::kImport, &MainFrame::FileImport},
+      {cmd::kExport, &MainFrame::FileExport},
+      {cmd::kModelInformation, &MainFrame::ModelInformation},
+      {cmd::kReadFromRadio, &MainFrame::ReadFromRadio},
+      {cmd::kWriteToRadio, &MainFrame::WriteToRadio},
+      {cmd::kCommunicationPort, &MainFrame::CommunicationPort},
+      {cmd::kLanguageFileSetup, &MainFrame::LanguageFileSetup},
+      {cmd::kSecurity, &MainFrame::Security},
+      {cmd::kTreeView, &MainFrame::ToggleTreeBar},
+      {cmd::kToolBar, &MainFrame::ToggleToolBar},
+      {cmd::kStatusBar, &MainFrame::ToggleStatusBar},
+      {cmd::kTileHorizontally, &MainFrame::TileHorizontally},
+      {cmd::kTileVertically, &MainFrame::TileVertically},
+      {cmd::kArrange, &MainFrame::ArrangeIcons},
+      {cmd::kHelpTopics, &MainFrame::HelpTopics},
+      {cmd::kHelpTopicsAdvanced, &MainFrame::HelpTopicsAdvanced},
+      {cmd::kAbout, &MainFrame::About},
+  };
+  switch (command) {
+    case cmd::kExit: close(); return;
+    case cmd::kCascade: mdi_->cascadeSubWindows(); return;
+    case cmd::kCloseAllWindows: {
+      // The user's own choice: the editors are not told that the data set
+      // is being replaced.
+      for (auto& [c, window] : std::map<int, QPointer<QMdiSubWindow>>(editors_))
+        if (window) CloseEditorWindow(window);
+      return;
+    }
+    default: break;
+  }
+  for (const Entry& e : kHandlers) {
+    if (e.command == command) {
+      (this->*e.run)();
+      UpdateTitle();
+      UpdateStatusPanes();
+      return;
+    }
+  }
+  NotAvailable();
+}
+
+void MainFrame::FileNew() {
+  if (!AskOkCancel(10007013)) return;
+  if (!AskSaveIfModified(Dialogs())) return;
+  NewDataSet();
+  DataSetReplaced();
+}
+
+void MainFrame::FileOpen() { OpenCommand(Dialogs()); }
+void MainFrame::FileSave() { SaveCommand(); }
+void MainFrame::FileSaveAs() { SaveAsCommand(Dialogs()); }
+void MainFrame::FileImport() { ImportCommand(Dialogs()); }
+void MainFrame::FileExport() { ExportCommand(Dialogs()); }
+
+void MainFrame::ModelInformation() {
+  ModelInfoDialog dialog(this);
+  dialog.exec();
+}
+
+void MainFrame::ReadFromRadio() {
+  if (!AskSaveIfModified(Dialogs())) return;
+  ReadDialog dialog(app_.Link(), this);
+  transferRunning_ = true;
+  const int result = dialog.exec();
+  transferRunning_ = false;
+  if (result == QDialog::Accepted) AdoptReadData();
+}
+
+void MainFrame::WriteToRadio() {
+  WriteDialog dialog(app_.Link(), this);
+  transferRunning_ = true;
+  dialog.exec();
+  transferRunning_ = false;
+}
+
+void MainFrame::CommunicationPort() {
+  CommPortDialog dialog(app_.Link(), app_.ChosenPort(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const PortSelection chosen = dialog.Selection();
+  app_.ChosenPort() = chosen;
+  app_.UsePort(chosen);
+  app_.Store().WriteComPort(chosen.number);
+  app_.Store().WriteComDevice(chosen.device);
+  app_.Store().Sync();
+}
+
+void MainFrame::LanguageFileSetup() {
+  LanguageSetupDialog dialog(app_.Store(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  RebuildMenus();
+}
+
+void MainFrame::Security() {
+  SecurityDialog dialog(app_.Security(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  app_.Security() = dialog.Settings();
+  SetDataPassword(app_.Security().protectDataFiles ? app_.Security().password : std::string());
+}
+
+void MainFrame::HelpTopics() { OpenHelp(HelpPage::Contents); }
+void MainFrame::HelpTopicsAdvanced() { OpenHelp(HelpPage::Advanced); }
+
+void MainFrame::About() {
+  AboutDialog dialog(this);
+  dialog.exec();
+}
+
+}  // namespace zrp::app
