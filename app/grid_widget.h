@@ -7,6 +7,12 @@
 // The grid keeps the texts and states it shows; it reads them from the model
 // when it is (re)loaded and after every change made through it, and never
 // reads data back from them.
+//
+// Where the parts live: grid_widget.cpp builds the grid and holds the
+// current cell, the selection and the mouse; grid_keys.cpp the keyboard
+// rules; grid_editor.cpp the in-place editor; grid_commands.cpp the row
+// commands, the context menu and the clipboard; grid_parts.h what the table
+// shows and how the current cell is painted.
 #pragma once
 
 #include <QTableView>

@@ -4,6 +4,12 @@
 // per-channel bit maps in step, and offers every field of a channel by its
 // field code. Zones are 0..2, channels 0..15; row numbers (the grid's rows and
 // the clipboard's) are channel numbers 1..16.
+//
+// Where the parts live: channel_store.cpp the queries, zones and adding or
+// deleting channels; channel_store_values.cpp setting fields and the rules
+// run on every channel; channel_store_rows.cpp the row commands;
+// channel_fields.cpp the field slots, value lists and grid columns;
+// channel_store_area.cpp the zone area and the bit maps.
 #pragma once
 
 #include <array>
