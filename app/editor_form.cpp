@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,13 @@ int IndexOfText(const ValueList& entries, const std::string& text) {
 }
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// A validator that rewrites what is typed (letters into capitals) makes the
+// line edit forget that the user edited it, and the value would never be
+// stored: every edit by the user marks it again.
+void KeepEditedMark(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setModified(true); });
+}
 
 }  // namespace
 
@@ -98,7 +106,7 @@ void EditorForm::Build() {
         default: {
           rc.label = new QLabel(Tr(model_->Row(tab, row).labelId), page);
           rc.label->setBuddy(control);
-          layout->addRow(rc.label, control);
+          layout->addRow(rc.label, WithNote(tab, row, rc));
           break;
         }
       }
@@ -145,6 +153,7 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
         Commit(model_->StoreValue(tab, row, entries[static_cast<std::size_t>(index)].value));
       });
       connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, tab, row] { CommitEdit(tab, row); });
+      KeepEditedMark(combo->lineEdit());
       combo->installEventFilter(this);
       combo->lineEdit()->installEventFilter(this);
       return combo;
@@ -153,14 +162,20 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
       auto* edit = new QLineEdit(this);
       ApplyLimits(edit, model_->Limits(tab, row));
       connect(edit, &QLineEdit::editingFinished, this, [this, tab, row] { CommitEdit(tab, row); });
+      KeepEditedMark(edit);
       edit->installEventFilter(this);
       return edit;
     }
     case ControlKind::EditSpin: {
       auto* spin = new StepSpinBox(this);
       spin->SetLimits(model_->Limits(tab, row));
-      spin->step = [this, tab, row](int direction) { Commit(model_->Step(tab, row, direction)); };
+      spin->step = [this, tab, row, spin](int direction) {
+        CommitEdit(tab, row);  // a typed value is stored before it is stepped
+        Commit(model_->Step(tab, row, direction));
+        spin->selectAll();
+      };
       connect(spin, &QAbstractSpinBox::editingFinished, this, [this, tab, row] { CommitEdit(tab, row); });
+      KeepEditedMark(spin->Edit());
       spin->installEventFilter(this);
       spin->Edit()->installEventFilter(this);
       return spin;
@@ -196,6 +211,19 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
     }
   }
   return new QWidget(this);
+}
+
+// A row with a note shows it beside its control.
+QWidget* EditorForm::WithNote(int tab, int row, RowControls& rc) {
+  if (!model_->Note(tab, row)) return rc.control;
+  auto* box = new QWidget(this);
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->addWidget(rc.control, 1);
+  rc.note = new QLabel(box);
+  rc.note->setObjectName(QStringLiteral("note%1_%2").arg(tab).arg(row));
+  line->addWidget(rc.note);
+  return box;
 }
 
 // ---- Reading rows ---------------------------------------------------------------
@@ -260,6 +288,10 @@ void EditorForm::UpdateRow(int tab, int row) {
   const bool enabled = model_->Enabled(tab, row);
   control->setEnabled(enabled);
   if (rc.label) rc.label->setEnabled(enabled);
+  if (rc.note) {
+    rc.note->setText(Q(model_->Note(tab, row).value_or(std::string())));
+    rc.note->setEnabled(enabled);
+  }
   layouts_[static_cast<std::size_t>(tab)]->setRowVisible(row, model_->Shown(tab, row));
 }
 
@@ -405,6 +437,10 @@ QWidget* EditorForm::Control(int tab, int row) const {
 
 QLabel* EditorForm::Label(int tab, int row) const {
   return rows_.at(static_cast<std::size_t>(tab)).at(static_cast<std::size_t>(row)).label;
+}
+
+QLabel* EditorForm::Note(int tab, int row) const {
+  return rows_.at(static_cast<std::size_t>(tab)).at(static_cast<std::size_t>(row)).note;
 }
 
 GridWidget* EditorForm::Grid(int tab, int row) const {

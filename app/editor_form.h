@@ -37,10 +37,11 @@ class EditorForm : public EditorView {
   void FocusFirstControl() override;
   void Closing(bool replacingDataSet) override;
 
-  // The control of a row (the grid of a grid row), its label (nullptr for
-  // rows without one), and the grid of a grid row.
+  // The control of a row (the grid of a grid row), its label and its note
+  // (nullptr for rows without one), and the grid of a grid row.
   QWidget* Control(int tab, int row) const;
   QLabel* Label(int tab, int row) const;
+  QLabel* Note(int tab, int row) const;
   GridWidget* Grid(int tab, int row) const;
   int CurrentTab() const;
   void SetCurrentTab(int tab);
@@ -58,6 +59,7 @@ class EditorForm : public EditorView {
  private:
   struct RowControls {
     QLabel* label = nullptr;
+    QLabel* note = nullptr;  // beside the control, for rows with a note
     QWidget* control = nullptr;
     GridWidget* grid = nullptr;
     ControlKind kind = ControlKind::Edit;
@@ -66,6 +68,7 @@ class EditorForm : public EditorView {
 
   void Build();
   QWidget* BuildControl(int tab, int row, RowControls& rc);
+  QWidget* WithNote(int tab, int row, RowControls& rc);
   void UpdateRow(int tab, int row);
   void FillList(RowControls& rc, const ValueList& entries);
   void CommitEdit(int tab, int row);
@@ -79,5 +82,11 @@ class EditorForm : public EditorView {
   std::vector<std::vector<RowControls>> rows_;
   bool closing_ = false;
 };
+
+// The view catalogue's factory of an editor that the form draws as it is.
+template <class Model>
+EditorView* MakeForm(QWidget* parent) {
+  return new EditorForm(std::make_unique<Model>(), parent);
+}
 
 }  // namespace zrp::app

@@ -398,4 +398,10 @@ int CycleIndex(int index, int count, bool backwards) {
   return backwards ? (index + count - 1) % count : (index + 1) % count;
 }
 
+std::uint16_t TonePeriodCount(std::uint16_t tone, double factor) {
+  if (tone == 0) return 0xFFFF;
+  const double count = 120000000.0 / (tone * factor);
+  return count >= 65535.0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(count);
+}
+
 }  // namespace zrp

@@ -109,4 +109,10 @@ long SpinValueWithList(long value, long max, long min, long step, int direction,
 long SpinNibble(long value, long max, long min, std::uint16_t mask, int direction);
 int CycleIndex(int index, int count, bool backwards);
 
+// ---- Tone decoder bounds ------------------------------------------------
+// A tone decoder bounds a tone (stored in 0.1 Hz) by two period counts,
+// 120000000 / (tone × factor), truncated; a count that does not fit the
+// 16-bit word (or a zero tone) gives 0xFFFF.
+std::uint16_t TonePeriodCount(std::uint16_t tone, double factor);
+
 }  // namespace zrp

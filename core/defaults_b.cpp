@@ -11,6 +11,7 @@
 #include <span>
 
 #include "core/catalogue.h"
+#include "core/convert.h"
 #include "core/defaults.h"
 #include "core/image.h"
 #include "core/keys.h"
@@ -154,21 +155,12 @@ void WriteMdc1200(std::uint8_t* image) {
 }
 
 // ---- Period counts ---------------------------------------------------------
-// The decoder bounds a tone (stored in 0.1 Hz) by two period counts,
-// 120000000 / (tone x factor), truncated. A count that does not fit the word
-// is stored as its maximum.
-std::uint16_t PeriodCount(std::uint16_t tone, double factor) {
-  if (tone == 0) return 0xFFFF;
-  const double count = 120000000.0 / (tone * factor);
-  return count >= 65535.0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(count);
-}
-
 // Writes a tone word at `at` and its two counts at `low` and `high`.
 void PutTone(std::uint8_t* image, int at, int low, int high, std::uint16_t tone, double lowFactor,
              double highFactor) {
   PutU16(image + at, tone);
-  PutU16(image + low, PeriodCount(tone, lowFactor));
-  PutU16(image + high, PeriodCount(tone, highFactor));
+  PutU16(image + low, TonePeriodCount(tone, lowFactor));
+  PutU16(image + high, TonePeriodCount(tone, highFactor));
 }
 
 // ---- 2-tone -----------------------------------------------------------------

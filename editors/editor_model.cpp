@@ -66,7 +66,10 @@ GridCell CellAfterEnter(GridCell c, int rows, int columns) {
 
 // ---- Table editor -------------------------------------------------------
 
-RowSpec TableEditor::Row(int tab, int row) const { return {At(tab, row).labelId, At(tab, row).kind}; }
+RowSpec TableEditor::Row(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return {r.labelId, r.kind, r.name};
+}
 
 std::string TableEditor::Text(int tab, int row) const {
   const EditorRow& r = At(tab, row);
@@ -102,6 +105,11 @@ bool TableEditor::Enabled(int tab, int row) const {
 bool TableEditor::Shown(int tab, int row) const {
   const EditorRow& r = At(tab, row);
   return !r.shown || r.shown();
+}
+
+std::optional<std::string> TableEditor::Note(int tab, int row) const {
+  const EditorRow& r = At(tab, row);
+  return r.note ? std::optional<std::string>(r.note()) : std::nullopt;
 }
 
 bool TableEditor::StoreText(int tab, int row, std::string_view text) {

@@ -54,6 +54,10 @@ struct EditLimits {
 struct RowSpec {
   int labelId = 0;
   ControlKind kind = ControlKind::Edit;
+  // The row's stable machine name, "editor.setting" in kebab case (e.g.
+  // "mdc-1200.own-id"): scripts address the setting by it, so it never
+  // changes with the label's text. Empty for headings.
+  std::string name;
 };
 
 class EditorModel {
@@ -77,6 +81,9 @@ class EditorModel {
   virtual bool Enabled(int /*tab*/, int /*row*/) const { return true; }
   virtual bool Shown(int /*tab*/, int /*row*/) const { return true; }
   virtual GridModel* Grid(int /*tab*/, int /*row*/) { return nullptr; }
+  // A short text the form shows beside a row's control (a value worked out
+  // from it, such as a voltage); nullopt: the row has none.
+  virtual std::optional<std::string> Note(int /*tab*/, int /*row*/) const { return std::nullopt; }
 
   // Commits: true when the data set changed (the form then re-reads every
   // row and tells the other views).

@@ -30,17 +30,30 @@ bool InRange(long v, long min, long max) { return v >= min && v <= max; }
 long NumberField::Stored() const { return Read(s_.address, s_.width); }
 void NumberField::Put(long value) const { Write(s_.address, s_.width, value); }
 
+bool NumberField::Decimal() const { return s_.divisor > 1 || s_.decimals > 0; }
+
+double NumberField::Shown(long stored) const {
+  return static_cast<double>(stored) * static_cast<double>(s_.scale) / static_cast<double>(s_.divisor);
+}
+
 std::string NumberField::Text() const {
   const long v = Stored();
   if (s_.off && v == *s_.off) return zrp::Text(s_.offTextId);
   if (v < s_.min || v > s_.max) return {};
+  if (Decimal()) return FormatDecimal(Shown(v), s_.decimals);
   return std::to_string(v * s_.scale);
 }
 
 EditLimits NumberField::Limits() const {
   EditLimits l;
   l.accepted = "0123456789";
-  l.maxLength = static_cast<int>(std::to_string(s_.max * s_.scale).size());
+  if (Decimal()) {
+    l.accepted += ".,";
+    l.oneDecimalPoint = true;
+    l.maxLength = static_cast<int>(FormatDecimal(Shown(s_.max), s_.decimals).size());
+  } else {
+    l.maxLength = static_cast<int>(std::to_string(s_.max * s_.scale).size());
+  }
   return l;
 }
 
@@ -51,6 +64,16 @@ bool NumberField::StoreText(std::string_view text) {
   // Empty text, or the off text itself, stores the off value.
   if (s_.off && (blank || t == zrp::Text(s_.offTextId))) {
     Put(*s_.off);
+    return Stored() != before;
+  }
+  if (s_.off && s_.zeroIsOff && !blank && ParseDecimal(t) == 0.0) {
+    Put(*s_.off);
+    return Stored() != before;
+  }
+  if (Decimal()) {
+    if (blank || !ParseDecimal(t)) return false;
+    const double shown = ClampDecimal(t, Shown(s_.max), Shown(s_.min), Shown(s_.step));
+    Put(static_cast<long>(shown * static_cast<double>(s_.divisor) / static_cast<double>(s_.scale) + 0.5));
     return Stored() != before;
   }
   if (blank || !ParseInteger(t)) return false;

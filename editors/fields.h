@@ -32,7 +32,10 @@ class Field {
   virtual bool Step(int) { return false; }
 };
 
-// A little-endian number of 1 or 2 bytes at an image address.
+// A little-endian number of 1 or 2 bytes at an image address. With a
+// divisor the number is shown and typed as a decimal (milliseconds as
+// seconds, tenths of a hertz as hertz): the typed value is clamped, lowered
+// to a multiple of the step and stored rounded to the nearest unit.
 struct NumberSpec {
   int address;
   int width = 1;  // bytes
@@ -41,7 +44,10 @@ struct NumberSpec {
   long step = 1;
   std::optional<long> off;  // stored value meaning off (shown as offTextId)
   int offTextId = 10300003;
-  long scale = 1;           // shown = stored × scale
+  long scale = 1;           // shown = stored × scale / divisor
+  long divisor = 1;         // e.g. 1000: milliseconds shown as seconds
+  int decimals = 0;         // decimals shown and accepted (with a divisor)
+  bool zeroIsOff = false;   // a typed value that reads as 0 stores off
 };
 
 class NumberField : public Field {
@@ -56,6 +62,9 @@ class NumberField : public Field {
   const NumberSpec& Spec() const { return s_; }
 
  private:
+  bool Decimal() const;
+  double Shown(long stored) const;
+
   NumberSpec s_;
 };
 

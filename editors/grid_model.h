@@ -59,6 +59,9 @@ class GridModel {
   virtual int ColumnCount() const = 0;  // including the row-label column
   virtual int HeaderTextId(int column) const = 0;
   virtual int ColumnWidth(int column) const = 0;  // dialog units
+  // A column's stable machine name, "editor.column" in kebab case (e.g.
+  // "test-frequency.receive"); empty for the row-label column.
+  virtual std::string ColumnName(int /*column*/) const { return {}; }
   virtual std::string RowLabel(int row) const = 0;
   virtual std::string CellText(int row, int column) const = 0;
   virtual bool CellEnabled(int /*row*/, int /*column*/) const { return true; }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editors/editor_model.h"
@@ -20,7 +21,20 @@ struct EditorRow {
   std::function<bool()> shown;             // none: always
   std::function<bool()> press;             // buttons
   GridModel* grid = nullptr;               // grid rows
+  std::string name;                        // machine name (RowSpec::name)
+  std::function<std::string()> note;       // text beside the control, if any
 };
+
+// A row of a table: its machine name beside its label id, the control and
+// the field it edits.
+inline EditorRow FieldRow(std::string name, int labelId, ControlKind kind, std::shared_ptr<Field> field = nullptr) {
+  EditorRow row;
+  row.name = std::move(name);
+  row.labelId = labelId;
+  row.kind = kind;
+  row.field = std::move(field);
+  return row;
+}
 
 struct EditorTab {
   int labelId = 0;
@@ -43,6 +57,7 @@ class TableEditor : public EditorModel {
   bool Enabled(int tab, int row) const override;
   bool Shown(int tab, int row) const override;
   GridModel* Grid(int tab, int row) override { return At(tab, row).grid; }
+  std::optional<std::string> Note(int tab, int row) const override;
   bool StoreText(int tab, int row, std::string_view text) override;
   bool StoreValue(int tab, int row, int value) override;
   bool Step(int tab, int row, int direction) override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/convert.h"
 #include "core/image.h"
 #include "core/language.h"
 #include "editors/grid_model.h"
@@ -27,16 +28,16 @@ class FakeEditor : public TableEditor {
                                             ValueList{{10306501, 4, {}}, {10305601, 6, {}}, {10305602, 3, {}}});
     auto listIs = [](int v) { return [v] { return Image()[kBase + 15] == v; }; };
     EditorTab tab{10306001, {}};
-    tab.rows.push_back({10306101, ControlKind::EditSpin,
-                        std::make_shared<NumberField>(NumberSpec{kBase + 0, 2, 15, 1200, 15}), {}, {}, {}, nullptr});
-    tab.rows.push_back({10306113, ControlKind::GroupHeading, nullptr, {}, {}, {}, nullptr});
-    tab.rows.push_back({10306102, ControlKind::EditSpin,
-                        std::make_shared<NumberField>(NumberSpec{kBase + 2, 2, 1, 10, 1, 0xFFFF}), {}, {}, {}, nullptr});
-    tab.rows.push_back({10306106, ControlKind::List, list, {}, {}, {}, nullptr});
-    tab.rows.push_back({10306111, ControlKind::CheckBox, std::make_shared<BitField>(kBase + 28, 0x08), listIs(4), {},
-                        {}, nullptr});
-    tab.rows.push_back({10306112, ControlKind::CheckBox, std::make_shared<BitField>(kBase + 28, 0x10), {},
-                        listIs(6), {}, nullptr});
+    tab.rows.push_back(FieldRow("fake.timer", 10306101, ControlKind::EditSpin,
+                                std::make_shared<NumberField>(NumberSpec{kBase + 0, 2, 15, 1200, 15, {}})));
+    tab.rows.push_back(FieldRow("", 10306113, ControlKind::GroupHeading));
+    tab.rows.push_back(FieldRow("fake.value", 10306102, ControlKind::EditSpin,
+                                std::make_shared<NumberField>(NumberSpec{kBase + 2, 2, 1, 10, 1, 0xFFFF})));
+    tab.rows.push_back(FieldRow("fake.list", 10306106, ControlKind::List, list));
+    tab.rows.push_back(FieldRow("fake.box-1", 10306111, ControlKind::CheckBox, std::make_shared<BitField>(kBase + 28, 0x08)));
+    tab.rows.back().enabled = listIs(4);
+    tab.rows.push_back(FieldRow("fake.box-2", 10306112, ControlKind::CheckBox, std::make_shared<BitField>(kBase + 28, 0x10)));
+    tab.rows.back().shown = listIs(6);
     return {tab};
   }
 };
@@ -119,6 +120,43 @@ TEST_F(TableEditorTest, RulesAndTheFocus) {
   // The focus moves on past headings, disabled and hidden rows, wrapping.
   EXPECT_EQ(NextFocusableRow(editor, 0, 0), 2);
   EXPECT_EQ(NextFocusableRow(editor, 0, 3), 0);
+}
+
+// Milliseconds shown as seconds with one decimal, in the locale's
+// separator: clamped, lowered to the step, stored to the nearest unit.
+TEST(DecimalNumbers, ClampLowerAndRoundToTheStoredUnit) {
+  test::MakeDataSet(0, 0);
+  NumberField seconds(NumberSpec{.address = kBase, .width = 2, .min = 500, .max = 60000, .step = 100,
+                                 .divisor = 1000, .decimals = 1});
+  struct Case {
+    char separator;
+    const char* typed;
+    long stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {'.', "0.05", 500, "0.5"},   {'.', "61", 60000, "60.0"}, {'.', "2.37", 2300, "2.3"},
+      {',', "1,25", 1200, "1,2"},  {',', "0.7", 700, "0,7"},   {'.', "4.1", 4100, "4.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetDecimalSeparator(c.separator);
+    PutU16(Image() + kBase, 1000);
+    seconds.StoreText(c.typed);
+    EXPECT_EQ(GetU16(Image() + kBase), c.stored);
+    EXPECT_EQ(seconds.Text(), c.shown);
+  }
+  SetDecimalSeparator('.');
+  EXPECT_FALSE(seconds.StoreText("s"));  // no number: nothing stored
+  EXPECT_EQ(GetU16(Image() + kBase), 4100);
+  PutU16(Image() + kBase, 60100);  // out of range: empty, kept
+  EXPECT_EQ(seconds.Text(), "");
+  EXPECT_EQ(GetU16(Image() + kBase), 60100);
+  PutU16(Image() + kBase, 60000);
+  EXPECT_TRUE(seconds.Step(+1));  // wraps by the stored step
+  EXPECT_EQ(GetU16(Image() + kBase), 500);
+  EXPECT_TRUE(seconds.Step(-1));
+  EXPECT_EQ(seconds.Text(), "60.0");
 }
 
 TEST(GridRules, EnterMovesRightThenToTheNextRow) {
