@@ -5,6 +5,11 @@
 
 #include "app/channel_info_view.h"
 #include "app/commands.h"
+#include "app/editor_form.h"
+#include "editors/advanced_settings_model.h"
+#include "editors/frequency_pairs.h"
+#include "editors/mdc1200_model.h"
+#include "editors/two_tone_model.h"
 
 namespace zrp::app {
 
@@ -25,15 +30,15 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kDecodeConfiguration, 18600020, "CDecodeConfigView", F::Child, nullptr},
     {cmd::kFiveToneMakerTone, 10318000, "CTorvaneToneView", F::Child, nullptr},
     {cmd::kDtmf, 10309000, "CDtmfView", F::Child, nullptr},
-    {cmd::kTwoTone, 10310000, "CTwoToneView", F::Child, nullptr},
+    {cmd::kTwoTone, 10310000, "CTwoToneView", F::Child, &MakeForm<TwoToneModel>},
     {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, nullptr},
-    {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, nullptr},
+    {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, &MakeForm<Mdc1200Model>},
     {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
     {cmd::kEmergency, 10312000, "CEmerView", F::Special, nullptr},
-    {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, nullptr},
+    {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, &MakeForm<TestFrequencyModel>},
     {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, nullptr},
     {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, nullptr},
-    {cmd::kAdvancedSettings, 10313000, "CSpecialView", F::Child, nullptr},
+    {cmd::kAdvancedSettings, 10313000, "CSpecialView", F::Child, &MakeForm<AdvancedSettingsModel>},
     {cmd::kSupportUtility, 10504001, "CSupportUtilView", F::Child, nullptr},
 }};
 
