@@ -52,13 +52,20 @@ GridWidget::GridWidget(GridModel& model, QWidget* parent)
   spin_->setObjectName("gridSpin");
   spin_->step = [this](int direction) {
     if (editorKind_ != CellEditor::EditSpin) return;
-    if (model_.StepCell(editedCell_.row, editedCell_.column, direction)) {
-      RefreshCells();
-      originalText_ = Q(model_.CellText(editedCell_.row, editedCell_.column));
-      spin_->SetText(originalText_);
-      spin_->selectAll();
-      AfterChange();
+    const GridCell c = editedCell_;
+    bool changed = false;
+    // A typed value is stored before it is stepped.
+    if (spin_->text() != originalText_) {
+      const CellStore typed = model_.StoreText(c.row, c.column, S(spin_->text()));
+      if (typed == CellStore::Refused) return;
+      changed = typed == CellStore::Stored;
     }
+    changed |= model_.StepCell(c.row, c.column, direction);
+    RefreshCells();
+    originalText_ = Q(model_.CellText(c.row, c.column));
+    spin_->SetText(originalText_);
+    spin_->selectAll();
+    if (changed) AfterChange();
   };
   list_ = new GridCombo(viewport());
   list_->setObjectName("gridList");

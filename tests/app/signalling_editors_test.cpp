@@ -112,6 +112,15 @@ TEST_F(SignallingEditorsTest, TwoToneDecodeToneAndSlotByKeys) {
   EXPECT_EQ(Image()[two_tone::EntryBase(0) + two_tone::kSlotCode + two_tone::kSlotStride], '6');  // C then A
   EXPECT_EQ(grid->ShownText(2, 1).toStdString(), Text(10310507));
   EXPECT_TRUE(form->Control(1, 3)->isEnabled());
+
+  // The alert tone number: a typed number is stored before Up steps it.
+  grid->SetCurrent({2, 4});
+  Type("5");
+  ASSERT_EQ(grid->OpenEditorKind(), CellEditor::EditSpin);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Image()[two_tone::EntryBase(0) + two_tone::kSlotAlertTone + two_tone::kSlotStride], 6);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(grid->ShownText(2, 4), "6");
 }
 
 TEST_F(SignallingEditorsTest, TestFrequencyTypedRefusedAndDeleted) {
