@@ -2,11 +2,14 @@
 // language texts, exit statuses and the command table.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/datafile.h"
 
 namespace zrp::cli {
 
@@ -58,6 +61,16 @@ void Say(int textId, std::initializer_list<std::string> args = {});
 void SayText(const std::string& text);
 // Reports wrong usage and returns kExitUsage.
 int Usage(int textId, std::initializer_list<std::string> args = {});
+
+// Saves the current data set to a path already checked and agreed (see
+// PrepareSave); says "Saved" or why not. Returns an exit status.
+int SaveOutput(const std::filesystem::path& out);
+// Takes --data-password (or its older name --password) as the data password
+// of the files saved; false after a usage error.
+bool TakeDataPassword(const Args& args, int& status);
+// Tells the user when the source of a copy carried a data password that the
+// copy will not carry.
+void NoteDataPassword(const DataFileLoadResult& source);
 
 // Texts of the command line.
 namespace text {
@@ -117,6 +130,7 @@ inline constexpr int kHelpImport = 18800101;
 inline constexpr int kExported = 18800102;
 inline constexpr int kImported = 18800103;
 inline constexpr int kNothingImported = 18800104;
+inline constexpr int kPasswordDropped = 18110030;
 }  // namespace text
 
 }  // namespace zrp::cli

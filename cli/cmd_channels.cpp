@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "core/atomic_file.h"
 #include "core/datafile.h"
+#include "core/file_checks.h"
 #include "core/image.h"
 #include "core/language.h"
 #include "core/prompt.h"
@@ -38,12 +39,12 @@ int Export(const Args& args) {
   if (!Positionals(args, 1, "FILE.dat", status)) return status;
   const auto out = args.Value("-o");
   if (!out) return Usage(text::kMissingArgument, {"-o FILE.itm"});
-  if (!Open(args.positional[0])) return kExitFailed;
   const fs::path path = WithExportExtension(*out);
-  if (!MayReplaceFile(path)) return kExitFailed;
+  if (!PrepareSave(path)) return kExitFailed;
+  if (!Open(args.positional[0])) return kExitFailed;
   const ExportFileResult r = WriteExportFile(path);
   if (r.code != kExportWritten) {
-    SayText(SystemErrorText(r.error) + ": " + path.string());
+    SayText(CannotSaveText(path, r.error));
     return kExitFailed;
   }
   Say(text::kExported, {path.string()});
@@ -55,21 +56,16 @@ int Import(const Args& args) {
   if (!Positionals(args, 2, "FILE.dat FILE.itm", status)) return status;
   const auto out = args.Value("-o");
   if (!out) return Usage(text::kMissingArgument, {"-o OUT.dat"});
-  if (!Open(args.positional[0])) return kExitFailed;
+  if (!PrepareSave(*out)) return kExitFailed;
+  DataFileLoadResult loaded;
+  if (OpenDataFile(args.positional[0], &loaded) != OpenOutcome::Opened) return kExitFailed;
   if (ReadImportFile(args.positional[1]) != kImported) {
     Say(text::kNothingImported);
     return kExitFailed;
   }
   Say(text::kImported, {args.positional[1], std::to_string(Channels().TotalChannels())});
-  if (!MayReplaceFile(*out)) return kExitFailed;
-  const DataFileSaveResult r = SaveDataFile(*out);
-  if (r.code != 0) {
-    SayText(SystemErrorText(r.error) + ": " + *out);
-    return kExitFailed;
-  }
-  Data().TakeSnapshot();
-  Say(text::kSaved, {*out});
-  return kExitOk;
+  NoteDataPassword(loaded);
+  return SaveOutput(*out);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/convert.h"
 #include "core/datafile.h"
 #include "core/dataset.h"
+#include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
 #include "core/zones.h"
@@ -70,18 +71,10 @@ std::optional<std::string> OnlyFile(const Args& args, int& status) {
   return args.positional.front();
 }
 
-// Saves the current data set to an output path, asking before replacing an
-// existing file. Returns an exit status.
-int SaveOutput(const fs::path& out) {
-  if (!MayReplaceFile(out)) return kExitFailed;
-  const DataFileSaveResult r = SaveDataFile(out);
-  if (r.code != 0) {
-    SayText(SystemErrorText(r.error) + ": " + out.string());
-    return kExitFailed;
-  }
-  Data().TakeSnapshot();
-  Say(text::kSaved, {out.string()});
-  return kExitOk;
+// Checks the output path and asks before replacing, then saves.
+int CheckAndSave(const fs::path& out) {
+  if (!PrepareSave(out)) return kExitFailed;
+  return SaveOutput(out);
 }
 
 int New(const Args& args) {
@@ -121,7 +114,7 @@ int New(const Args& args) {
   Data().ClearImage();
   std::copy(std::begin(block), std::end(block), Image() + kModelBase);
   NewDataSet();
-  return SaveOutput(*out);
+  return CheckAndSave(*out);
 }
 
 struct Summary {
@@ -147,25 +140,24 @@ void Line(int labelId, const std::string& value) {
   std::printf("%-18s %s\n", (Text(labelId) + ":").c_str(), value.c_str());
 }
 
-// Loads a file into the scratch copy for reading; reports failures.
-bool LoadForReading(const fs::path& path) {
+// Loads a file into the scratch copy for reading; reports failures and a
+// file of the wrong size.
+std::optional<DataFileLoadResult> LoadForReading(const fs::path& path) {
   const DataFileLoadResult r = LoadDataFile(path);
-  if (r.code == kDataLoaded) return true;
-  ReportLoadFailure(r);
-  return false;
-}
-
-bool HasPassword(const fs::path& path) {
-  std::vector<std::uint8_t> bytes;
-  if (ReadWholeFile(path, bytes) || bytes.size() < 39) return false;
-  return !DescramblePassword(bytes.data() + 33).empty();
+  if (r.code != kDataLoaded) {
+    ReportLoadFailure(r);
+    return std::nullopt;
+  }
+  ReportSizeNotice(r);
+  return r;
 }
 
 int Info(const Args& args) {
   int status = kExitOk;
   const auto file = OnlyFile(args, status);
   if (!file) return status;
-  if (!LoadForReading(*file)) return kExitFailed;
+  const auto loaded = LoadForReading(*file);
+  if (!loaded) return kExitFailed;
   const std::uint8_t* image = Data().Scratch();
   const auto info = ReadDataFileInfo(*file);
   const auto preview = ReadDataFilePreview(*file);
@@ -174,7 +166,7 @@ int Info(const Args& args) {
   Line(10103002, info ? info->bandText : "");
   Line(10103003, info ? info->formatVersion : "");
   Line(text::kDataRevision, Field(image + kHeaderBase + header_block::kRevision, 3));
-  Line(text::kDataPassword, Text(HasPassword(*file) ? text::kYes : text::kNo));
+  Line(text::kDataPassword, Text(loaded->filePassword.empty() ? text::kNo : text::kYes));
   Line(text::kZones, std::to_string(s.zones));
   Line(text::kChannels, std::to_string(s.channels));
   Line(10103004, preview ? (*preview)[0] : "");
@@ -291,30 +283,58 @@ int Copy(const Args& args) {
   if (!file) return status;
   const auto out = args.Value("-o");
   if (!out) return Usage(text::kMissingArgument, {"-o FILE"});
-  if (const auto password = args.Value("--password")) {
-    const bool digits = !password->empty() && password->size() <= 6 &&
-                        std::all_of(password->begin(), password->end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) return Usage(text::kBadPassword);
-    SetDataPassword(*password);
-  }
-  switch (OpenDataFile(*file)) {
+  if (!TakeDataPassword(args, status)) return status;
+  if (!PrepareSave(*out)) return kExitFailed;
+  DataFileLoadResult loaded;
+  switch (OpenDataFile(*file, &loaded)) {
     case OpenOutcome::Failed: return kExitFailed;
     // The file's data set could not be taken over; a copy of the new data set
     // that replaced it is not what was asked for.
     case OpenOutcome::Replaced: return kExitFailed;
     case OpenOutcome::Opened: break;
   }
+  NoteDataPassword(loaded);
   return SaveOutput(*out);
 }
 
 }  // namespace
+
+int SaveOutput(const fs::path& out) {
+  const DataFileSaveResult r = SaveDataFile(out);
+  if (r.code != 0) {
+    SayText(CannotSaveText(out, r.error));
+    return kExitFailed;
+  }
+  Data().TakeSnapshot();
+  Say(text::kSaved, {out.string()});
+  return kExitOk;
+}
+
+bool TakeDataPassword(const Args& args, int& status) {
+  // "--password" is the older name of the option.
+  auto password = args.Value("--data-password");
+  if (!password) password = args.Value("--password");
+  if (!password) return true;
+  const bool digits = !password->empty() && password->size() <= 6 &&
+                      std::all_of(password->begin(), password->end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) {
+    status = Usage(text::kBadPassword);
+    return false;
+  }
+  SetDataPassword(*password);
+  return true;
+}
+
+void NoteDataPassword(const DataFileLoadResult& source) {
+  if (DataPassword().empty() && !source.filePassword.empty()) Say(text::kPasswordDropped, {source.path.string()});
+}
 
 std::vector<Command> FileCommands() {
   return {
       {"new", text::kHelpNew, {{"--model", true}, {"--band", true}, {"--variant", true}, {"-o", true}}, New},
       {"info", text::kHelpInfo, {}, Info},
       {"dump", text::kHelpDump, {{"--json", false}}, Dump},
-      {"copy", text::kHelpCopy, {{"-o", true}, {"--password", true}}, Copy},
+      {"copy", text::kHelpCopy, {{"-o", true}, {"--data-password", true}, {"--password", true}}, Copy},
       {"hex-info", text::kHelpHexInfo, {}, HexInfo},
   };
 }

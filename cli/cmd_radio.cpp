@@ -90,7 +90,8 @@ int ReadCommand(const Args& args) {
   Session session;
   if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
 
-  if (!MayReplaceFile(*out)) return kExitFailed;
+  // The destination is checked before the radio is touched.
+  if (!PrepareSave(*out)) return kExitFailed;
 
   session.link.blockSize = 256;
   int result;
@@ -101,14 +102,8 @@ int ReadCommand(const Args& args) {
   if (result == 1) return kExitFailed;
   // Closing the port failed at the very end: the data is complete all the same.
   if (!AdoptReadData()) return kExitFailed;
-  const DataFileSaveResult saved = SaveDataFile(*out);
-  if (saved.code != 0) {
-    SayText(SystemErrorText(saved.error) + ": " + *out);
-    return kExitFailed;
-  }
-  Data().TakeSnapshot();
   Say(10401003);
-  Say(text::kSaved, {*out});
+  if (const int saved = SaveOutput(*out); saved != kExitOk) return saved;
   return ExitOf(result);
 }
 

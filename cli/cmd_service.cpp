@@ -21,6 +21,7 @@
 #include "comm/voice_writer.h"
 #include "core/atomic_file.h"
 #include "core/datafile.h"
+#include "core/file_checks.h"
 #include "core/firmware.h"
 #include "core/language.h"
 #include "core/prompt.h"
@@ -144,7 +145,8 @@ int TuningReadCommand(const Args& args) {
   if (!out) return Usage(text::kMissingArgument, {"-o FILE.tun"});
   fs::path path = *out;
   if (path.extension() != ".tun") path += ".tun";
-  if (!MayReplaceFile(path)) return kExitFailed;
+  // The destination is checked before the radio is touched.
+  if (!PrepareSave(path)) return kExitFailed;
 
   TuningFile& file = TuningFile::Instance();
   NoProgress progress;
@@ -152,7 +154,7 @@ int TuningReadCommand(const Args& args) {
   if (result == 1) return kExitFailed;
   // A failure to leave the mode at the end leaves the data complete.
   if (const std::error_code ec = file.WritePath(path)) {
-    SayText(SystemErrorText(ec) + ": " + path.string());
+    SayText(CannotSaveText(path, ec));
     return kExitFailed;
   }
   if (result == 0) Say(kTuningRead);
@@ -168,23 +170,11 @@ int TuningWriteCommand(const Args& args) {
   if (const auto usage = TakePort(args, session)) return *usage;
 
   TuningFile& file = TuningFile::Instance();
-  std::error_code error;
-  const int loaded = file.LoadPath(args.positional.front(), &error);
+  const int loaded = file.LoadPath(args.positional.front());
   if (loaded != kTuningLoaded) {
     // A name without ".tun" is not taken for a tuning file.
-    const int message = loaded == kTuningCancelled ? 10007014 : file.LoadFailureMessage(loaded);
-    if (message == 10007025) {
-      std::string tag;
-      for (std::uint8_t b : file.FoundTag()) {
-        if (b == 0xFF) break;
-        tag.push_back(static_cast<char>(b));
-      }
-      ShowError(message, TextWithArgument(message, tag));
-    } else if (message == 10007001 && error) {
-      ShowError(message, Text(message) + "\n\n" + SystemErrorText(error));
-    } else if (message != 0) {
-      ShowError(message);
-    }
+    if (loaded == kTuningCancelled) ShowError(10007014);
+    else file.ReportLoadFailure(loaded);
     return kExitFailed;
   }
   NoProgress progress;

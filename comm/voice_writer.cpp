@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "comm/tuning_transfer.h"
+#include "core/file_checks.h"
 #include "core/prompt.h"
 
 namespace zrp {
@@ -91,6 +92,7 @@ fs::path ProgramFolder() {
 }
 
 std::optional<std::uint8_t> ScanVoiceCode(const fs::path& path) {
+  if (CheckInputFile(path)) return std::nullopt;  // never wait on a pipe or device
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   CodeScanner scanner;

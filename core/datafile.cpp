@@ -9,6 +9,7 @@
 #include "core/atomic_file.h"
 #include "core/catalogue.h"
 #include "core/dataset.h"
+#include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
 
@@ -48,21 +49,35 @@ bool TagMatches(const std::uint8_t* h) { return std::equal(kFileTag.begin(), kFi
 
 // Reads at most `count` bytes from the start of a file.
 std::vector<std::uint8_t> ReadPrefix(const fs::path& path, std::size_t count) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> out(count);
-  if (!in) return {};
-  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
-  out.resize(static_cast<std::size_t>(in.gcount()));
+  std::vector<std::uint8_t> out;
+  if (ReadRegularFile(path, out, count)) return {};
   return out;
+}
+
+constexpr int kShorterNotice = 18110020;
+constexpr int kLongerNotice = 18110021;
+constexpr int kNoKeyNotice = 18110022;
+
+// The first image byte a file of `size` bytes does not hold.
+int FirstMissingImageByte(std::uintmax_t size) {
+  if (size <= static_cast<std::uintmax_t>(kFileHeaderSize)) return 0;
+  if (size <= static_cast<std::uintmax_t>(kKeyOffset)) return static_cast<int>(size) - kFileHeaderSize;
+  return static_cast<int>(size) - kFileHeaderSize - 1;
 }
 
 }  // namespace
 
 bool MayReplaceFile(const fs::path& path) {
+  // A link counts as there even when what it points to is not: the save
+  // would create that file.
   std::error_code ec;
-  if (!fs::exists(path, ec)) return true;
+  if (!fs::exists(fs::symlink_status(path, ec))) return true;
+  std::string shown = path.string();
+  std::error_code linkError;
+  const fs::path target = ResolveSaveTarget(path, linkError);
+  if (!linkError && target != path) shown += " -> " + target.string();
   Message m;
-  m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + path.string();
+  m.text = Text(10007011) + "\n\n" + Text(10007012) + " : " + shown;
   m.buttons = Buttons::OkCancel;
   m.icon = Icon::Exclamation;
   m.captionId = kCaptionWarning;
@@ -158,6 +173,8 @@ DataFileLoadResult ParseDataFile(std::span<const std::uint8_t> bytes, ImageBytes
     r.code = kDataBadVariant;
     return r;
   }
+  r.fileSize = bytes.size();
+  r.filePassword = DescramblePassword(h.data() + kPasswordOffset);
   // A short file reads what is there: the missing bytes stay erased.
   const std::uint8_t key = bytes.size() > static_cast<std::size_t>(kKeyOffset) ? bytes[kKeyOffset] : 0;
   for (int i = 0; i < kImageSize; ++i) {
@@ -179,19 +196,18 @@ DataFileSaveResult SaveDataFile(const fs::path& path) {
 DataFileLoadResult LoadDataFile(const fs::path& path) {
   std::vector<std::uint8_t> bytes;
   DataFileLoadResult r;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    r.code = kDataCannotOpen;
-    r.error = std::make_error_code(std::errc::is_a_directory);
-    return r;
-  }
-  if (const std::error_code err = ReadWholeFile(path, bytes)) {
+  std::uintmax_t size = 0;
+  // Bytes past the end of a data file are never used: they are counted, not read.
+  if (const std::error_code err = ReadRegularFile(path, bytes, kDataFileSize, &size)) {
     r.code = kDataCannotOpen;
     r.error = err;
+    r.path = path;
     return r;
   }
   ImageBytes image;
   r = ParseDataFile(bytes, image);
+  r.path = path;
+  r.fileSize = std::max<std::uintmax_t>(size, bytes.size());
   if (r.code == kDataLoaded) Data().ScratchArray() = image;
   return r;
 }
@@ -249,8 +265,28 @@ int LoadFailureMessage(const DataFileLoadResult& r) {
 void ReportLoadFailure(const DataFileLoadResult& r) {
   const int id = LoadFailureMessage(r);
   if (id == 0) return;
-  if (id == 10007025) ShowError(id, TextWithArgument(id, TagText(r.foundTag)));
+  if (r.code == kDataCannotOpen && r.error) ShowError(id, Text(id) + "\n\n" + CannotOpenText(r.path, r.error));
+  else if (id == 10007025) ShowError(id, TextWithArgument(id, TagText(r.foundTag)));
   else ShowError(id);
+}
+
+std::string SizeNotice(const DataFileLoadResult& r) {
+  if (r.code != kDataLoaded || r.fileSize == static_cast<std::uintmax_t>(kDataFileSize)) return {};
+  const std::string name = r.path.string();
+  if (r.fileSize > static_cast<std::uintmax_t>(kDataFileSize)) {
+    const std::string extra = std::to_string(r.fileSize - kDataFileSize);
+    return FormatText(Text(kLongerNotice), {name, std::to_string(r.fileSize), extra, extra});
+  }
+  std::string text = FormatText(Text(kShorterNotice), {name, std::to_string(r.fileSize),
+                                                       std::to_string(kDataFileSize - r.fileSize),
+                                                       std::to_string(FirstMissingImageByte(r.fileSize))});
+  if (r.fileSize <= static_cast<std::uintmax_t>(kKeyOffset)) text += "\n" + Text(kNoKeyNotice);
+  return text;
+}
+
+void ReportSizeNotice(const DataFileLoadResult& r) {
+  const std::string notice = SizeNotice(r);
+  if (!notice.empty()) ShowWarning(0, notice);
 }
 
 OpenOutcome InstallLoadedDataSet(const fs::path& path) {
@@ -259,12 +295,14 @@ OpenOutcome InstallLoadedDataSet(const fs::path& path) {
   return InstallScratchAsDataSet(DataSource::File) ? OpenOutcome::Opened : OpenOutcome::Replaced;
 }
 
-OpenOutcome OpenDataFile(const fs::path& path) {
+OpenOutcome OpenDataFile(const fs::path& path, DataFileLoadResult* loaded) {
   const DataFileLoadResult r = LoadDataFile(path);
+  if (loaded) *loaded = r;
   if (r.code != kDataLoaded) {
     ReportLoadFailure(r);
     return OpenOutcome::Failed;
   }
+  ReportSizeNotice(r);
   return InstallLoadedDataSet(path);
 }
 
@@ -291,10 +329,18 @@ bool OpenCommand(FileDialogs& dialogs) {
   return OpenDataFile(*path) != OpenOutcome::Failed;
 }
 
+bool PrepareSave(const fs::path& path) {
+  if (const std::error_code error = CheckOutputPath(path)) {
+    ShowError(0, CannotSaveText(path, error));
+    return false;
+  }
+  return MayReplaceFile(path);
+}
+
 bool SaveToPath(const fs::path& path) {
   const DataFileSaveResult r = SaveDataFile(path);
   if (r.code != 0) {
-    ShowError(0, SystemErrorText(r.error) + "\n\n" + path.string());
+    ShowError(0, CannotSaveText(path, r.error));
     return false;
   }
   CurrentFile().folder = path.parent_path();
@@ -305,7 +351,7 @@ bool SaveToPath(const fs::path& path) {
 
 bool SaveCommand() {
   const fs::path path = CurrentFile().Path();
-  if (!MayReplaceFile(path)) return false;
+  if (!PrepareSave(path)) return false;
   return SaveToPath(path);
 }
 

@@ -57,6 +57,9 @@ struct DataFileLoadResult {
   int code = kDataCannotOpen;
   std::array<std::uint8_t, 10> foundTag{};  // with kDataWrongTag
   std::error_code error;                    // with kDataCannotOpen
+  std::filesystem::path path;               // the file, when loaded from one
+  std::uintmax_t fileSize = 0;              // its whole length
+  std::string filePassword;                 // the data password it carries (digits)
 };
 
 // The file image of the current data set (header refreshed first), with a
@@ -113,11 +116,21 @@ class FileDialogs {
 // Asks before an existing file is replaced (OK/Cancel, Cancel the default);
 // true when there is no such file or the user chose OK.
 bool MayReplaceFile(const std::filesystem::path& path);
+// Before a save to a path the user did not just choose in a dialog: refuses
+// a path that cannot take the file (with its name and the reason), then asks
+// before an existing file is replaced. True when the save may go ahead.
+bool PrepareSave(const std::filesystem::path& path);
 
 // Message for a failed load (0 for success).
 int LoadFailureMessage(const DataFileLoadResult& result);
-// Shows the message for a failed load.
+// Shows the message for a failed load; one that could not open the file
+// names it and the system's reason.
 void ReportLoadFailure(const DataFileLoadResult& result);
+// For a loaded file that is shorter or longer than a data file: what was
+// filled in or ignored. Empty for a file of the right size.
+std::string SizeNotice(const DataFileLoadResult& result);
+// Shows the size notice as a warning, when there is one.
+void ReportSizeNotice(const DataFileLoadResult& result);
 
 enum class OpenOutcome {
   Opened,    // the file's data set is the data set now
@@ -127,8 +140,9 @@ enum class OpenOutcome {
 // Installs a loaded scratch copy as the data set with every consequence of
 // opening a file (rebuild of a foreign set, limits, revision check, snapshot).
 OpenOutcome InstallLoadedDataSet(const std::filesystem::path& path);
-// Open from a known path (no dialog, no ask-to-save).
-OpenOutcome OpenDataFile(const std::filesystem::path& path);
+// Open from a known path (no dialog, no ask-to-save); `loaded` receives
+// what the load found.
+OpenOutcome OpenDataFile(const std::filesystem::path& path, DataFileLoadResult* loaded = nullptr);
 
 bool AskSaveIfModified(FileDialogs& dialogs);
 bool OpenCommand(FileDialogs& dialogs);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/file_checks.h"
 #include "core/language.h"
 
 namespace zrp {
@@ -192,11 +193,11 @@ HexLoadResult LoadHexText(std::string_view contents, FirmwareImage& image) {
 
 HexLoadResult LoadHexFile(const std::filesystem::path& path, FirmwareImage& image) {
   image.Clear();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  // A directory, pipe or device is refused at once rather than read.
+  if (const std::error_code ec = CheckInputFile(path)) {
     HexLoadResult r;
     r.error = HexError::CannotOpen;
-    r.system = std::make_error_code(std::errc::is_a_directory);
+    r.system = ec;
     return r;
   }
   std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include "core/atomic_file.h"
 #include "core/dataset.h"
+#include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
 
@@ -67,14 +68,17 @@ int TuningFile::Parse(std::span<const std::uint8_t> bytes) {
 int TuningFile::LoadPath(const fs::path& path, std::error_code* error) {
   if (!HasTuningExtension(path)) return kTuningCancelled;
   std::vector<std::uint8_t> bytes;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) ec = std::make_error_code(std::errc::is_a_directory);
-  else ec = ReadWholeFile(path, bytes);
-  if (ec) {
-    if (error) *error = ec;
+  lastError_ = ReadRegularFile(path, bytes, kTuningFileSize);
+  lastPath_ = path;
+  if (lastError_) {
+    if (error) *error = lastError_;
     return kTuningCannotOpen;
   }
   const int result = Parse(bytes);
+  if (result == kTuningCannotOpen) {
+    lastError_ = MakeError(FileProblem::ShortFile);
+    if (error) *error = lastError_;
+  }
   if (result == kTuningLoaded) {
     folder_ = path.parent_path();
     name_ = path.filename().string();
@@ -96,24 +100,30 @@ int TuningFile::LoadFailureMessage(int result) const {
   }
 }
 
+void TuningFile::ReportLoadFailure(int result) const {
+  const int message = LoadFailureMessage(result);
+  if (message == 10007025) {
+    ShowError(message, TextWithArgument(message, TagText(foundTag_)));
+  } else if (message == 10007001 && lastError_) {
+    ShowError(message, Text(message) + "\n\n" + CannotOpenText(lastPath_, lastError_));
+  } else if (message != 0) {
+    ShowError(message);
+  }
+}
+
 int TuningFile::LoadTuningFile(FileDialogs& dialogs) {
   const auto path = dialogs.AskOpenPath(Text(10406101), "tun", Folder());
   if (!path) return kTuningCancelled;
   const int result = LoadPath(*path);
-  const int message = LoadFailureMessage(result);
-  if (message == 10007025) {
-    ShowError(message, TextWithArgument(message, TagText(foundTag_)));
-  } else if (message != 0) {
-    ShowError(message);
-  }
+  ReportLoadFailure(result);
   return result;
 }
 
 int TuningFile::SaveTuningFile() {
   const fs::path path = Folder() / name_;
-  if (!MayReplaceFile(path)) return 1;
+  if (!PrepareSave(path)) return 1;
   if (const std::error_code err = WritePath(path)) {
-    ShowError(0, SystemErrorText(err) + "\n\n" + path.string());
+    ShowError(0, CannotSaveText(path, err));
     return 1;
   }
   return 0;
@@ -123,7 +133,7 @@ int TuningFile::SaveTuningFileAs(FileDialogs& dialogs) {
   const auto path = dialogs.AskSavePath(Text(10406101), "tun", Folder(), name_);
   if (!path) return 1;
   if (const std::error_code err = WritePath(*path)) {
-    ShowError(0, SystemErrorText(err) + "\n\n" + path->string());
+    ShowError(0, CannotSaveText(*path, err));
     return 1;
   }
   folder_ = path->parent_path();

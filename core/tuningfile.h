@@ -58,6 +58,8 @@ class TuningFile {
   int SaveTuningFileAs(FileDialogs& dialogs);
   // The message shown for a load result (0: none).
   int LoadFailureMessage(int result) const;
+  // Shows it; a file that could not be opened is named with the reason.
+  void ReportLoadFailure(int result) const;
 
  private:
   std::array<std::uint8_t, kTuningBufferSize> buffer_{};
@@ -65,6 +67,8 @@ class TuningFile {
   std::array<std::uint8_t, 10> foundTag_{};
   std::string name_ = kDefaultTuningFileName;
   std::filesystem::path folder_;
+  std::filesystem::path lastPath_;  // of the last load, for its message
+  std::error_code lastError_;
 };
 
 }  // namespace zrp

@@ -11,6 +11,7 @@
 #include "core/convert.h"
 #include "core/dataset.h"
 #include "core/exchange_names.h"
+#include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
 #include "core/zones.h"
@@ -300,7 +301,7 @@ int ImportText(std::string_view contents) {
 int ReadImportFile(const fs::path& path) {
   std::vector<std::uint8_t> bytes;
   if (const std::error_code error = ReadWholeFile(path, bytes)) {
-    ShowError(0, SystemErrorText(error) + "\n\n" + path.string());
+    ShowError(0, CannotOpenText(path, error));
     return kImportNotOpened;
   }
   return ImportText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -318,7 +319,7 @@ bool ExportCommand(FileDialogs& dialogs) {
   const fs::path path = WithExportExtension(*chosen);
   const ExportFileResult r = WriteExportFile(path);
   if (r.code != kExportWritten) {
-    ShowError(0, SystemErrorText(r.error) + "\n\n" + path.string());
+    ShowError(0, CannotSaveText(path, r.error));
     return false;
   }
   names.exportFolder = path.parent_path();
