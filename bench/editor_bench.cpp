@@ -87,10 +87,31 @@ bool FortyEightChannels() {
 }
 
 // The first row of a form that one action commits: a list, a check box or
-// a spin box, enabled and shown. Returns false when the form has none.
+// a spin box, enabled and shown, or failing those a grid with a cell that
+// takes a list choice or a typed text. Returns false when the form has none.
 struct CommitRow {
   int tab = -1, row = -1;
+  zrp::app::GridWidget* grid = nullptr;
+  zrp::GridCell cell{0, 0};
 };
+
+// The first enabled cell of a grid with a list (preferred) or an edit.
+bool FindGridCell(zrp::app::GridWidget& grid, zrp::GridCell& found) {
+  const zrp::GridModel& m = grid.Model();
+  std::optional<zrp::GridCell> edit;
+  for (int r = 1; r < m.RowCount(); ++r)
+    for (int c = 1; c < m.ColumnCount(); ++c) {
+      if (!m.CellEnabled(r, c)) continue;
+      const zrp::CellEditor kind = m.EditorOf(r, c);
+      if (kind == zrp::CellEditor::List && m.CellEntries(r, c).size() > 1) {
+        found = {r, c};
+        return true;
+      }
+      if (!edit && kind != zrp::CellEditor::None) edit = zrp::GridCell{r, c};
+    }
+  if (edit) found = *edit;
+  return edit.has_value();
+}
 
 bool FindCommitRow(zrp::app::EditorForm& form, CommitRow& found) {
   zrp::EditorModel& model = form.Model();
@@ -106,6 +127,16 @@ bool FindCommitRow(zrp::app::EditorForm& form, CommitRow& found) {
         return true;
       }
     }
+  for (int tab = 0; tab < model.TabCount(); ++tab)
+    for (int row = 0; row < model.RowCount(tab); ++row) {
+      zrp::app::GridWidget* grid = model.Shown(tab, row) ? form.Grid(tab, row) : nullptr;
+      if (grid && grid->isEnabled() && FindGridCell(*grid, found.cell)) {
+        found.tab = tab;
+        found.row = row;
+        found.grid = grid;
+        return true;
+      }
+    }
   return false;
 }
 
@@ -113,6 +144,17 @@ bool FindCommitRow(zrp::app::EditorForm& form, CommitRow& found) {
 void CommitThroughControl(zrp::app::EditorForm& form, const CommitRow& r, int i) {
   QWidget* control = form.Control(r.tab, r.row);
   if (form.CurrentTab() != r.tab) form.SetCurrentTab(r.tab);
+  if (r.grid) {
+    // A list cell alternates between its first two entries; an edit cell
+    // takes its own text again.
+    const zrp::GridModel& m = r.grid->Model();
+    if (m.EditorOf(r.cell.row, r.cell.column) == zrp::CellEditor::List)
+      r.grid->BeginEdit(r.cell, std::nullopt, i % 2);
+    else
+      r.grid->BeginEdit(r.cell, QString::fromStdString(m.CellText(r.cell.row, r.cell.column)));
+    r.grid->CloseEditor(true);
+    return;
+  }
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     const int index = (std::max(0, combo->currentIndex()) + 1) % combo->count();
     combo->setCurrentIndex(index);
@@ -156,7 +198,7 @@ bool BenchOtherEditors(int runs) {
     zrp::app::EditorForm* form = FormOf(view.get());
     CommitRow row;
     if (!form || !FindCommitRow(*form, row)) {
-      std::printf("%-36s no list, check box or spin row to commit\n", (name + ": commit").c_str());
+      std::printf("%-36s no list, check box, spin row or grid cell to commit\n", (name + ": commit").c_str());
       continue;
     }
     std::vector<double> commits;
