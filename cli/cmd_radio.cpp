@@ -16,6 +16,7 @@
 #include "core/datafile.h"
 #include "core/dataset.h"
 #include "core/language.h"
+#include "core/out_of_band.h"
 #include "core/prompt.h"
 #include "core/switches.h"
 #include "platform/posix_serial_line.h"
@@ -119,6 +120,7 @@ int WriteCommand(const Args& args) {
   if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
 
   if (OpenDataFile(args.positional.front()) != OpenOutcome::Opened) return kExitFailed;
+  if (!ConfirmOutOfBandWrite()) return kExitFailed;
   CurrentWriteOptions().adjustTime = args.Has("--set-clock");
   session.link.blockSize = 256;
   CliWriteDialogs dialogs(password);

@@ -20,6 +20,7 @@
 #include "cli/cli.h"
 #include "cli/radio_session.h"
 #include "comm/alignment.h"
+#include "comm/interrupt.h"
 #include "comm/radio_link.h"
 #include "comm/test_mode.h"
 #include "comm/tuning_transfer.h"
@@ -504,18 +505,11 @@ int TestModeCommand(const Args& args) {
   Switches().ackWaitLong = args.Has("--ack-wait-long");
   Switches().demo = demo;
 
-  PosixSerialLine line;
-  PosixPortNamer namer;
-  RadioLink link{line};
-  SetPortNamer(&namer);
-  SetRadioLink(&link);
+  Session session;
+  RadioLink& link = session.link;
   struct Restore {
     Prompt& previous = CurrentPrompt();
-    ~Restore() {
-      SetPrompt(&previous);
-      SetRadioLink(nullptr);
-      SetPortNamer(nullptr);
-    }
+    ~Restore() { SetPrompt(&previous); }
   } restore;
   if (port && !UsePort(link, *port)) return Usage(text::kBadPort, {*port});
   BoundedRetryPrompt prompt(restore.previous, args.Has("--yes"));
@@ -535,7 +529,14 @@ int TestModeCommand(const Args& args) {
       std::fputs(Text(id::kPrompt).c_str(), stderr);
       std::fflush(stderr);
     }
-    if (!std::getline(std::cin, input)) break;
+    const Input got = ReadInputLine(input);
+    if (got == Input::Stopped) {
+      // Stopped while waiting for a line: the ending below unkeys the
+      // transmitter and leaves the mode with the ordinary waits.
+      TakeInterrupt();
+      break;
+    }
+    if (got == Input::End) break;
     if (!input.empty() && input.back() == '\r') input.pop_back();
     const std::string command = Lower(Trim(input));
     if (command == "quit" || command == "exit") break;

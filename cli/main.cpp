@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_prompt.h"
+#include "comm/interrupt.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/datafile.h"
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
     SetEncryptMode(args->Has("--encrypt"));
     const int status = c.run(*args);
     SetPrompt(nullptr);
+    // Stopped by a signal during an exchange: reported, the radio left as
+    // safe as the line allowed.
+    if (const int reason = InterruptReason(); reason > 0) return InterruptExitStatus(reason);
     return status;
   }
   return Usage(text::kUnknownCommand, {command});

@@ -7,11 +7,16 @@
 
 #include "comm/radio_link.h"
 #include "platform/posix_serial_line.h"
+#include "platform/stop_signals.h"
 
 namespace zrp::cli {
 
 // The link over the serial line, installed for the program while it lives.
+// Ctrl-C, SIGTERM and SIGHUP stop the exchange the way its own failures do;
+// when the session ends after such a stop it says what state the radio was
+// left in, and the program ends with 128 + the signal.
 struct Session {
+  StopSignals stop;
   PosixSerialLine line;
   PosixPortNamer namer;
   RadioLink link{line};
@@ -31,5 +36,10 @@ int ExitOf(int result);
 // A password typed on the terminal without echo; nullopt without a terminal
 // or at the end of input.
 std::optional<std::string> AskHidden(int labelId);
+
+// One line of standard input, without its line end. Waits for the line or a
+// stop request, whichever comes first.
+enum class Input { Line, End, Stopped };
+Input ReadInputLine(std::string& line);
 
 }  // namespace zrp::cli

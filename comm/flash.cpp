@@ -16,6 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFileFirmwareUnknown = 10505102;
+constexpr int kFirmwareWritten = 10007069;
 // Chunks allowed on their way before the next one is sent.
 constexpr int kChunksAhead = 2;
 
@@ -53,14 +54,11 @@ std::string VersionTextOf(std::uint8_t code) {
 // ---- Protocol steps ----------------------------------------------------------
 
 int EnterFlashMode(RadioLink& link) {
-  const ModeEntry flash{"FLASH", kLinkBaud, kFlashEntryAckMs, kFlashModeTimeoutMs};
+  const ModeEntry flash{"FLASH", kLinkBaud, kFlashEntryAckMs, kFlashModeTimeoutMs, RadioMode::Flash};
   return link.EnterMode(flash);
 }
 
-int LeaveFlashMode(RadioLink& link) {
-  if (!link.WriteByte(flash_command::kLeave)) return 1;
-  return link.ExpectAck();
-}
+int LeaveFlashMode(RadioLink& link) { return link.SendLeave(); }
 
 int SetFlashBaud(RadioLink& link, int code) {
   const std::uint8_t message[] = {flash_command::kSetBaud, static_cast<std::uint8_t>(code)};
@@ -128,12 +126,12 @@ int CommitData(RadioLink& link) {
 
 void EndFlashSession(RadioLink& link) {
   if (link.IsOpen() && !link.LineLost()) LeaveFlashMode(link);
-  link.SetOpen(false);
+  link.ClosePort();
 }
 
 bool FlashStep(RadioLink& link, int result, int messageId) {
   if (result == 0) return true;
-  ShowError(link.LineLost() ? link_text::kConnectionLost : messageId);
+  if (!link.Interrupted()) ShowError(link.LineLost() ? link_text::kConnectionLost : messageId);
   EndFlashSession(link);
   return false;
 }
@@ -208,6 +206,7 @@ namespace {
 bool EraseAndWrite(RadioLink& link, const FirmwareImage& image, const std::vector<int>& areas,
                    FlashProgress& progress, int& position) {
   progress.SetStage(FlashStage::Erasing);
+  link.NoteUnfinished(Unfinished::Firmware);
   for (int area : areas) {
     if (!FlashStep(link, EraseArea(link, kFlashAreas[static_cast<std::size_t>(area)].eraseCommand))) return false;
     progress.SetPosition(++position);
@@ -231,13 +230,6 @@ int VerifyArea(RadioLink& link, const FirmwareImage& image, int area) {
 
 }  // namespace
 
-int FinishFlashSession(RadioLink& link) {
-  if (LeaveFlashMode(link) != 0) {
-    link.SetOpen(false);
-    return 2;
-  }
-  return link.SetOpen(false) ? 0 : 2;
-}
 
 int StartFlashSession(RadioLink& link, FlashProgress& progress, int total) {
   progress.SetRange(total);
@@ -310,10 +302,11 @@ int FlashFirmware(RadioLink& link, const FirmwareImage& image, FlashProgress& pr
   }
   if (area1 && !FlashStep(link, CommitVersion(link, image.VersionByte()))) return 1;
   if (area0 && !FlashStep(link, CommitData(link))) return 1;
+  link.NoteUnfinished(Unfinished::None);
 
   progress.SetPosition(total);
   progress.SetStage(FlashStage::Done);
-  return FinishFlashSession(link);
+  return link.Finish(kFirmwareWritten);
 }
 
 }  // namespace zrp

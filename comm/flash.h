@@ -61,9 +61,6 @@ int CommitData(RadioLink& link);
 bool FlashStep(RadioLink& link, int result, int messageId = 10007003);
 // Leaves flash mode (when the line is still there) and closes the port.
 void EndFlashSession(RadioLink& link);
-// The end of a write that went through: leaves flash mode and closes the
-// port; 0, or 2 when either fails.
-int FinishFlashSession(RadioLink& link);
 
 // ---- The write and its stages ----------------------------------------------
 

@@ -12,6 +12,9 @@ namespace zrp {
 
 namespace {
 
+constexpr int kMessageWritten = 10007028;
+constexpr int kPasswordChanged = 10007029;
+
 // Port, program mode, identity with the write-side catalogue check. False
 // when it failed (reported, port closed).
 bool OpenSession(RadioLink& link) {
@@ -26,14 +29,6 @@ bool OpenSession(RadioLink& link) {
     return false;
   }
   return true;
-}
-
-int FinishSession(RadioLink& link) {
-  if (link.LeaveProgramMode() != 0) {
-    link.SetOpen(false);
-    return 2;
-  }
-  return link.SetOpen(false) ? 0 : 2;
 }
 
 // The check inside an open session: 0 accepted, 2 refused; -1 no answer
@@ -125,14 +120,14 @@ int WriteMessageWithPassword(RadioLink& link, MessagePasswordDialogs& dialogs) {
   if (!link.Step(link.WriteBlock(Image() + kMessageWithPasswordAddress, kMessageWithPasswordAddress,
                                  kMessageWithPasswordLength)))
     return 1;
-  return FinishSession(link);
+  return link.Finish(kMessageWritten);
 }
 
 MessagePasswordChange::Probe MessagePasswordChange::ProbeTransceiver() {
   if (!OpenSession(link_)) return Probe::Failed;
   const int r = CheckInSession(link_, MessagePasswordWire({}));
   if (r < 0) return Probe::Failed;
-  FinishSession(link_);
+  link_.Finish(0);
   oldEnabled_ = r != 0;
   return oldEnabled_ ? Probe::HasPassword : Probe::NoPassword;
 }
@@ -156,7 +151,7 @@ int MessagePasswordChange::Write(std::string_view oldPassword, std::string_view 
   if (!link_.Step(link_.WriteBlock(record.data(), kMessagePasswordRecordAddress, kMessagePasswordRecordLength)))
     return 1;
   oldEnabled_ = !newPassword.empty();
-  return FinishSession(link_);
+  return link_.Finish(kPasswordChanged);
 }
 
 }  // namespace zrp

@@ -72,11 +72,7 @@ int ReadRadioInformation(RadioLink& link, RadioInformation& info) {
   if (!link.Step(ReadFirmwareChecksum(link, info.checksum))) return 1;
   if (!link.Step(link.ReadProductInfo(info.product))) return 1;
   if (!link.Step(ReadBootInfo(link, info.boot))) return 1;
-  if (link.LeaveProgramMode() != 0) {
-    link.SetOpen(false);
-    return 2;
-  }
-  return link.SetOpen(false) ? 0 : 2;
+  return link.Finish(ending_text::kInformationRead);
 }
 
 std::string ModelTypeText(const RadioInformation& info) {

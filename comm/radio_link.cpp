@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "comm/interrupt.h"
 #include "comm/timing.h"
 #include "core/datafile.h"
 #include "core/language.h"
@@ -59,8 +60,16 @@ bool RadioLink::Reopen() {
 }
 
 bool RadioLink::OpenForCommand() {
+  contacted_ = false;
+  mode_ = entered_ = RadioMode::None;
+  keyed_ = wasKeyed_ = false;
+  unfinished_ = Unfinished::None;
+  completed_ = closeFailed_ = false;
   PumpOneMessage();
-  if (Reopen()) return true;
+  if (Reopen()) {
+    contacted_ = true;
+    return true;
+  }
   ReportOpenFailure();
   SetOpen(false);
   return false;
@@ -92,6 +101,7 @@ int RadioLink::EnterMode(const ModeEntry& entry) {
     }
     if (b != kSyn) continue;
 
+    NoteModeEntered(entry.mode);
     SetBaud(entry.switchBaud);
     PumpOneMessage();
     const Clock::time_point switched = Clock::now();
@@ -170,13 +180,21 @@ int RadioLink::ReadBlock(std::uint8_t* buffer, int address, int length) {
   return ExpectAck();
 }
 
+int RadioLink::SendLeave() {
+  if (!WriteByte('E')) return 1;
+  const int r = ExpectAck();
+  if (r == 0) NoteModeLeft();
+  return r;
+}
+
 int RadioLink::LeaveProgramMode() {
-  if (WriteByte('E') && ExpectAck() == 0) return 0;
+  if (SendLeave() == 0) return 0;
   if (LineLost()) return 1;
   SetBaud(9600);
-  if (!WriteByte('E')) return 1;
-  return ExpectAck();
+  return SendLeave();
 }
+
+int RadioLink::LeaveMode() { return mode_ == RadioMode::Flash ? SendLeave() : LeaveProgramMode(); }
 
 int RadioLink::WriteBlock(const std::uint8_t* data, int address, int length) {
   const bool run = std::all_of(data, data + length, [&](std::uint8_t b) { return b == data[0]; });
@@ -230,19 +248,112 @@ int RadioLink::SetTransceiverClock() {
 
 int RadioLink::AbortProgramMode() {
   if (!WriteByte(0xE7)) return 1;
-  return ExpectAck();
+  const int r = ExpectAck();
+  if (r == 0) NoteModeLeft();
+  return r;
 }
 
 void RadioLink::EndSession() {
   if (IsOpen() && !LineLost()) LeaveProgramMode();
-  SetOpen(false);
+  ClosePort();
 }
 
 bool RadioLink::Step(int result, int messageId) {
   if (result == 0) return true;
-  ShowError(LineLost() ? link_text::kConnectionLost : messageId);
+  // A requested stop is reported once, by the program, with the state the
+  // radio was left in.
+  if (!Interrupted()) ShowError(LineLost() ? link_text::kConnectionLost : messageId);
   EndSession();
   return false;
+}
+
+// ---- How the exchange stands ------------------------------------------------
+
+void RadioLink::NoteModeEntered(RadioMode mode) { mode_ = entered_ = mode; }
+
+void RadioLink::NoteTransmitter(bool keyed) {
+  keyed_ = keyed;
+  if (keyed) wasKeyed_ = true;
+}
+
+bool RadioLink::Interrupted() const { return InterruptReason() != 0; }
+
+bool RadioLink::ClosePort() {
+  const bool closed = SetOpen(false);
+  if (!closed) closeFailed_ = true;
+  return closed;
+}
+
+int RadioLink::Finish(int doneTextId) {
+  // A stop that no wait has acted on came after the last step: everything
+  // was done, and the ending runs as usual.
+  completed_ = !Interrupted() || InterruptPending();
+  if (InterruptPending()) TakeInterrupt();
+  const bool left = LeaveMode() == 0;
+  const bool closed = ClosePort();
+  if (left && closed) return 0;
+  if (!Interrupted()) {
+    Message m;
+    m.textId = doneTextId != 0 ? doneTextId : ending_text::kPortNotClosed;
+    m.text = (doneTextId != 0 ? Text(doneTextId) + "\n\n" : std::string()) + StateText();
+    m.icon = Icon::Exclamation;
+    m.captionId = ending_text::kEndCaption;
+    CurrentPrompt().Ask(m);
+  }
+  return 2;
+}
+
+namespace {
+
+int ModeTextId(RadioMode mode) {
+  switch (mode) {
+    case RadioMode::Program: return ending_text::kProgramMode;
+    case RadioMode::Test: return ending_text::kTestMode;
+    case RadioMode::Flash: return ending_text::kFlashMode;
+    case RadioMode::None: break;
+  }
+  return 0;
+}
+
+int UnfinishedTextId(Unfinished what) {
+  switch (what) {
+    case Unfinished::Configuration: return ending_text::kPartlyConfiguration;
+    case Unfinished::Firmware: return ending_text::kPartlyFirmware;
+    case Unfinished::Announcement: return ending_text::kPartlyAnnouncement;
+    case Unfinished::None: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string RadioLink::StateText() const {
+  if (!contacted_) return Text(ending_text::kNothingSent);
+  std::vector<std::string> lines;
+  // The transmitter comes first: a keyed radio needs the user at once.
+  if (keyed_) lines.push_back(Text(ending_text::kKeyed));
+  else if (wasKeyed_) lines.push_back(Text(ending_text::kUnkeyed));
+  if (mode_ != RadioMode::None)
+    lines.push_back(TextWithArgument(ending_text::kModeNotLeft, Text(ModeTextId(mode_))));
+  else if (entered_ != RadioMode::None)
+    lines.push_back(TextWithArgument(ending_text::kModeLeft, Text(ModeTextId(entered_))));
+  if (const int id = UnfinishedTextId(unfinished_)) lines.push_back(Text(id));
+  lines.push_back(Text(IsOpen() || closeFailed_ ? ending_text::kPortNotClosed : ending_text::kPortClosed));
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+void ReportInterrupt(const RadioLink& link) {
+  std::string text = Text(ending_text::kInterrupted);
+  if (link.Completed()) text += "\n" + Text(ending_text::kAlreadyDone);
+  text += "\n\n" + link.StateText();
+  Message m;
+  m.textId = ending_text::kInterrupted;
+  m.text = text;
+  m.icon = Icon::Exclamation;
+  m.captionId = ending_text::kEndCaption;
+  CurrentPrompt().Ask(m);
 }
 
 void RadioLink::ReportOpenFailure() {

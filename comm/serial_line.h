@@ -13,6 +13,7 @@ enum class LineStatus {
   Ok,
   Timeout,  // fewer bytes than asked for within the time-out
   HungUp,   // the device went away (cable pulled, adapter unplugged)
+  Interrupted,  // the program was asked to stop while the call waited
   Error,    // any other failure of the call
 };
 

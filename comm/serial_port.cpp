@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "comm/interrupt.h"
+
 namespace zrp {
 
 namespace {
@@ -104,6 +106,7 @@ bool SerialPort::SetOpen(bool open) {
 
 bool SerialPort::Open() {
   lineLost_ = false;
+  settle_ = false;
   lastOpen_ = line_.Open(DeviceName());
   if (!lastOpen_.Ok()) return false;
   isOpen_ = true;
@@ -125,12 +128,41 @@ bool SerialPort::ApplyLineSettings() {
 bool SerialPort::IsRs232() { return isOpen_ && line_.IsRs232(); }
 bool SerialPort::LineErrorFree() { return isOpen_ && !lineLost_ && line_.LineErrorFree(); }
 
+bool SerialPort::StopRequested() {
+  if (!InterruptPending()) return false;
+  Stopped();
+  return true;
+}
+
+void SerialPort::Stopped() {
+  TakeInterrupt();
+  settle_ = true;
+}
+
+void SerialPort::Settle() {
+  // The radio may still be sending the reply the stop cut short: what it
+  // says after the next command must not be mixed up with that.
+  settle_ = false;
+  constexpr unsigned kQuietMs = 100;
+  constexpr int kMostReads = 30;
+  std::uint8_t discard[64];
+  for (int i = 0; i < kMostReads; ++i) {
+    std::size_t received = 0;
+    const LineStatus s = line_.Read(discard, sizeof discard, kQuietMs, received);
+    if (s == LineStatus::HungUp) lineLost_ = true;
+    if (received == 0 || s != LineStatus::Timeout) return;
+  }
+}
+
 bool SerialPort::RawWrite(const std::uint8_t* data, std::size_t length) {
-  if (!isOpen_ || lineLost_) return false;
+  if (!isOpen_ || lineLost_ || StopRequested()) return false;
+  if (settle_) Settle();
+  if (lineLost_) return false;
   // A reply can only be read after the command that asks for it.
   line_.PurgeReceive();
   const LineStatus s = line_.Write(data, length);
   if (s == LineStatus::HungUp) lineLost_ = true;
+  if (s == LineStatus::Interrupted) Stopped();
   return s == LineStatus::Ok;
 }
 
@@ -143,10 +175,11 @@ bool SerialPort::WriteString(std::string_view text) {
 bool SerialPort::WriteBuffer(const std::uint8_t* data, std::size_t length) { return RawWrite(data, length); }
 
 bool SerialPort::Read(std::uint8_t* data, std::size_t length) {
-  if (!isOpen_ || lineLost_) return false;
+  if (!isOpen_ || lineLost_ || StopRequested()) return false;
   std::size_t received = 0;
   const LineStatus s = line_.Read(data, length, readTimeoutMs_, received);
   if (s == LineStatus::HungUp) lineLost_ = true;
+  if (s == LineStatus::Interrupted) Stopped();
   return s == LineStatus::Ok && received >= length;
 }
 

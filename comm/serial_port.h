@@ -71,12 +71,18 @@ class SerialPort {
   bool Close();
   bool ApplyLineSettings();
   bool RawWrite(const std::uint8_t* data, std::size_t length);
+  // True (once) when a stop was requested: the write or read fails at once.
+  bool StopRequested();
+  // A wait ended by a stop: the next write first lets the line go quiet.
+  void Stopped();
+  void Settle();
 
   SerialLine& line_;
 
  private:
   bool isOpen_ = false;
   bool lineLost_ = false;
+  bool settle_ = false;
   int portNumber_ = 1;
   std::string devicePath_;
   int inQueueSize_ = 512;

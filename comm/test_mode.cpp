@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/interrupt.h"
 #include "comm/timing.h"
 #include "core/dataset.h"
 #include "core/image.h"
@@ -63,6 +64,7 @@ int EnterTestMode(RadioLink& link) {
     }
     if (b != kSyn) continue;
 
+    link.NoteModeEntered(RadioMode::Test);
     BusyWait(kTestEntryPauseMs);
     link.SetBaud(kTestBaud);
     link.SetReadTimeout(Switches().ackWaitLong ? 60000u : 3000u);
@@ -114,11 +116,15 @@ int SetCompander(RadioLink& link, bool on) { return SendPair(link, test_wire::kC
 
 int SetTransmit(RadioLink& link, bool start) {
   const std::uint8_t message[] = {test_wire::kTransmit, OnOff(start)};
+  // Once the start has gone out the transmitter may be on, answered or not;
+  // it counts as off only when the stop is confirmed.
+  if (start) link.NoteTransmitter(true);
   if (!link.WriteBuffer(message, sizeof message)) return 1;
   const unsigned remembered = link.ReadTimeout();
   link.SetReadTimeout(start ? kTransmitStartAckMs : kTransmitStopAckMs);
   const int r = link.ExpectAck();
   link.SetReadTimeout(remembered);
+  if (!start && r == 0) link.NoteTransmitter(false);
   return r;
 }
 
@@ -237,6 +243,11 @@ bool TestModeSession::Run(const std::function<int()>& step) {
   for (;;) {
     PumpOneMessage();
     if (step() == 0) return true;
+    if (link_.Interrupted()) {
+      // Stopped on request: no question, straight to the end of the mode.
+      Close();
+      return false;
+    }
     if (link_.LineLost()) {
       // The device is gone: a retry cannot reach the transceiver.
       ShowError(link_text::kConnectionLost);
@@ -354,16 +365,16 @@ int TestModeSession::Close() {
     return closeResult_ = 0;
   }
   if (link_.LineLost()) {
-    link_.SetOpen(false);
+    link_.ClosePort();
     state_.transmitting = false;
     return closeResult_ = 2;
   }
-  // Never leave the transmitter keyed behind: one try at stopping it.
-  if (state_.transmitting) SetTransmit(link_, false);
+  // Never leave the transmitter keyed behind: one try at stopping it, also
+  // after a start the radio did not confirm.
+  if (InterruptPending()) TakeInterrupt();
+  if (state_.transmitting || link_.TransmitterKeyed()) SetTransmit(link_, false);
   state_.transmitting = false;
-  const bool left = link_.LeaveProgramMode() == 0;
-  const bool closed = link_.SetOpen(false);
-  return closeResult_ = left && closed ? 0 : 2;
+  return closeResult_ = link_.Finish(0);
 }
 
 }  // namespace zrp

@@ -21,15 +21,6 @@ int BlockLength(int i, int blockSize) {
 
 int BlockCountFor(int blockSize) { return (kImageSize + blockSize - 1) / blockSize; }
 
-// Leaves the mode and closes the port at the end of a command: 0, or 2 when
-// closing fails or, where it counts, leaving the mode.
-int FinishSession(RadioLink& link, bool leaveMustSucceed) {
-  const bool left = link.LeaveProgramMode() == 0;
-  const bool closed = link.SetOpen(false);
-  if (!left && leaveMustSucceed) return 2;
-  return closed ? 0 : 2;
-}
-
 // The end of a failed identity check: the message, then out of the mode.
 int Refuse(RadioLink& link, int messageId) {
   ShowError(messageId);
@@ -79,11 +70,10 @@ int ReadFromTransceiver(RadioLink& link, Progress& progress) {
     PumpOneMessage();
   }
   progress.SetPosition(n);
-  // Everything has been read: a failure to leave the mode does not spoil it.
-  const int end = FinishSession(link, false);
-  if (end != 0) return end;
   std::memcpy(scratch + kModelBase, model, sizeof model);
-  return 0;
+  // Everything has been read: a failure to leave the mode does not spoil the
+  // data, but the radio needs switching off and on (result 2, reported).
+  return link.Finish(10401003);
 }
 
 bool AdoptReadData() { return InstallScratchAsDataSet(DataSource::Transceiver); }
@@ -177,6 +167,37 @@ int OverwritePassword(RadioLink& link, WriteDialogs& dialogs) {
   }
 }
 
+// A block that failed: the mode is aborted and the port closed. Once a block
+// has landed the radio holds a partly written configuration, and the user
+// is told so with what to do.
+int BlockFailed(RadioLink& link, int number, int count) {
+  const bool lost = link.LineLost();
+  if (!lost) link.AbortProgramMode();
+  link.ClosePort();
+  if (link.Interrupted()) return 1;
+  const std::string cause = lost ? Text(link_text::kConnectionLost) : Text(10007003);
+  if (link.WhatIsUnfinished() == Unfinished::None) {
+    ShowError(lost ? link_text::kConnectionLost : 10007003);
+    return 1;
+  }
+  const std::string stopped =
+      FormatText(Text(ending_text::kBlockFailed), {std::to_string(number), std::to_string(count)});
+  ShowError(ending_text::kBlockFailed, stopped + "\n" + cause + "\n\n" + link.StateText());
+  return 1;
+}
+
+// The clock step after a complete write failed: the data is in the radio,
+// only its clock was not set. Leaves the mode; 1 (reported), or 2.
+int ClockNotSet(RadioLink& link) {
+  if (link.Interrupted()) {
+    link.EndSession();
+    return 1;
+  }
+  ShowWarning(ending_text::kClockNotSet);
+  const int end = link.Finish(10402003);
+  return end == 0 ? 1 : end;
+}
+
 void StampHeader() {
   std::uint8_t* h = Image() + kHeaderBase;
   std::memcpy(h + header_block::kTag, kProductTag.data(), kProductTag.size());
@@ -207,19 +228,18 @@ int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progres
 
   StampHeader();
   int number = 0;
-  for (const WriteSegment& s : WriteSegments(link.blockSize)) {
+  const std::vector<WriteSegment> segments = WriteSegments(link.blockSize);
+  for (const WriteSegment& s : segments) {
     progress.SetPosition(++number);
     PumpOneMessage();
-    if (link.WriteBlock(Image() + s.address, s.address, s.length) != 0) {
-      ShowError(link.LineLost() ? link_text::kConnectionLost : 10007003);
-      if (!link.LineLost()) link.AbortProgramMode();
-      link.SetOpen(false);
-      return 1;
-    }
+    if (link.WriteBlock(Image() + s.address, s.address, s.length) != 0)
+      return BlockFailed(link, number, static_cast<int>(segments.size()));
+    link.NoteUnfinished(Unfinished::Configuration);
   }
-  if (CurrentWriteOptions().adjustTime && !link.Step(link.SetTransceiverClock())) return 1;
+  link.NoteUnfinished(Unfinished::None);
+  if (CurrentWriteOptions().adjustTime && link.SetTransceiverClock() != 0) return ClockNotSet(link);
   progress.SetPosition(n);
-  return FinishSession(link, true);
+  return link.Finish(10402003);
 }
 
 }  // namespace zrp

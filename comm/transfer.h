@@ -17,7 +17,8 @@ inline constexpr int kExcludedEnd = 2048;
 inline constexpr int kReadPasswordAddress = 0x0770;
 inline constexpr int kReadPasswordLength = 64;
 
-// 0 success, 1 failure (reported), 2 failure at the very end (no message).
+// 0 success, 1 failure (reported), 2 everything was read but leaving the
+// mode or closing the port failed (reported: the data is complete).
 int ReadFromTransceiver(RadioLink& link, Progress& progress);
 // Makes a successful read the data set: rebuild of a foreign set, limits,
 // revision check, snapshot and file names. False when the revision was newer
@@ -38,6 +39,10 @@ struct WriteOptions {
 };
 WriteOptions& CurrentWriteOptions();
 
+// 0 success; 1 failure (reported: a block that failed after others had
+// landed says that the radio is partly written; a clock that was not set
+// says that the data was written); 2 everything was written but leaving the
+// mode or closing the port failed (reported).
 int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progress);
 
 // One WriteBlock of the Write command.

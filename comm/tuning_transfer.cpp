@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kSourceLabel = 10406005;
 constexpr int kTargetLabel = 10406006;
+constexpr int kTuningRead = 10406007;
+constexpr int kTuningWritten = 10402003;
 
 // Port, mode entry, identity check, product information and unit record:
 // the start both directions share. False when it failed (reported).
@@ -30,14 +32,6 @@ bool StartTuningSession(RadioLink& link, UnitRecord& unit) {
   return link.Step(link.ReadUnitRecord(unit));
 }
 
-// Leaves program mode and closes the port: 0, or 2 when either fails.
-int FinishTuningSession(RadioLink& link) {
-  if (link.LeaveProgramMode() != 0) {
-    link.SetOpen(false);
-    return 2;
-  }
-  return link.SetOpen(false) ? 0 : 2;
-}
 
 bool Printable(std::uint8_t b) { return b >= 0x20 && b < 0x7F; }
 
@@ -76,7 +70,7 @@ int ReadTuningData(RadioLink& link, TuningBytes& tuning, UnitRecord& unit, Progr
   if (!StartTuningSession(link, unit)) return 1;
   progress.SetPosition(1);
   if (!link.Step(link.ReadBlock(tuning.data(), kTuningAddress, kTuningBufferSize))) return 1;
-  return FinishTuningSession(link);
+  return link.Finish(kTuningRead);
 }
 
 int WriteTuningData(RadioLink& link, const TuningBytes& tuning, const UnitRecord& storedUnit, Progress& progress) {
@@ -101,7 +95,7 @@ int WriteTuningData(RadioLink& link, const TuningBytes& tuning, const UnitRecord
 
   progress.SetPosition(1);
   if (!link.Step(link.WriteBlock(tuning.data(), kTuningAddress, kTuningBufferSize))) return 1;
-  return FinishTuningSession(link);
+  return link.Finish(kTuningWritten);
 }
 
 }  // namespace zrp

@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kAnnouncementWritten = 10402003;
+
 // The code-only reading of a HEX file: the records in file order with the
 // rules of the HEX reader; reading stops at the version byte.
 class CodeScanner {
@@ -136,6 +138,7 @@ int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std:
 
   const FlashArea& area = kFlashAreas[1];
   progress.SetStage(FlashStage::Erasing);
+  link.NoteUnfinished(Unfinished::Announcement);
   if (!FlashStep(link, EraseArea(link, area.eraseCommand))) return 1;
   progress.SetPosition(++position);
   if (!FlashStep(link, SetFlashBaud(link, kFlashFastBaudCode))) return 1;
@@ -150,10 +153,11 @@ int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std:
   if (sum != RangeChecksum(voiceImage, range)) return Refuse(link, 10007061);
   progress.SetPosition(++position);
   if (!FlashStep(link, CommitVersion(link, code))) return 1;
+  link.NoteUnfinished(Unfinished::None);
 
   progress.SetPosition(total);
   progress.SetStage(FlashStage::Done);
-  return FinishFlashSession(link);
+  return link.Finish(kAnnouncementWritten);
 }
 
 int WriteVoiceFile(RadioLink& link, const VoiceFile& entry, FirmwareImage& voiceImage, FlashProgress& progress) {

@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "comm/interrupt.h"
+#include "platform/stop_signals.h"
+
 namespace zrp {
 
 namespace fs = std::filesystem;
@@ -38,6 +41,30 @@ speed_t SpeedOf(int baud) {
 }
 
 bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
+
+// Waits up to `ms` for `events` on the device or for a stop request: 1 the
+// device is ready (revents set), 0 time-out, -1 stop requested, -2 failure.
+int WaitFor(int fd, short events, int ms, short& revents) {
+  while (true) {
+    if (InterruptPending()) return -1;
+    pollfd p[2] = {{fd, events, 0}, {StopWakeFd(), POLLIN, 0}};
+    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
+    const int r = ::poll(p, count, ms);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -2;
+    }
+    if (count == 2 && p[1].revents) {
+      // A stop that the exchange already acted on leaves nothing to wake.
+      DrainStopWake();
+      if (InterruptPending()) return -1;
+      if (!p[0].revents) continue;
+    }
+    if (r == 0) return 0;
+    revents = p[0].revents;
+    return 1;
+  }
+}
 
 std::string GroupOf(const std::string& device) {
   struct stat st {};
@@ -143,10 +170,11 @@ LineStatus PosixSerialLine::Write(const std::uint8_t* data, std::size_t length) 
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};
-      const int r = ::poll(&p, 1, 5000);
+      short revents = 0;
+      const int r = WaitFor(fd_, POLLOUT, 5000, revents);
       if (r == 0) return LineStatus::Timeout;
-      if (r > 0 && (p.revents & (POLLHUP | POLLERR))) return LineStatus::HungUp;
+      if (r == -1) return LineStatus::Interrupted;
+      if (r > 0 && (revents & (POLLHUP | POLLERR))) return LineStatus::HungUp;
       continue;
     }
     return (errno == EIO || errno == ENXIO || errno == ENODEV) ? LineStatus::HungUp : LineStatus::Error;
@@ -163,14 +191,16 @@ LineStatus PosixSerialLine::Read(std::uint8_t* data, std::size_t length, unsigne
   while (received < length) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return LineStatus::Timeout;
-    pollfd p{fd_, POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(left));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return LineStatus::Error;
+    short revents = 0;
+    const int r = WaitFor(fd_, POLLIN, static_cast<int>(left), revents);
+    if (r == -2) return LineStatus::Error;
+    if (r == -1) return LineStatus::Interrupted;
+    if (r == 0) {
+      // A wake-up for a stop already acted on may have used up the wait.
+      if (Clock::now() < deadline) continue;
+      return LineStatus::Timeout;
     }
-    if (r == 0) return LineStatus::Timeout;
-    if (p.revents & POLLIN) {
+    if (revents & POLLIN) {
       const ssize_t n = ::read(fd_, data + received, length - received);
       if (n > 0) {
         received += static_cast<std::size_t>(n);
@@ -180,7 +210,7 @@ LineStatus PosixSerialLine::Read(std::uint8_t* data, std::size_t length, unsigne
       if (errno == EINTR || errno == EAGAIN) continue;
       return (errno == EIO || errno == ENXIO || errno == ENODEV) ? LineStatus::HungUp : LineStatus::Error;
     }
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return LineStatus::HungUp;
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) return LineStatus::HungUp;
   }
   return LineStatus::Ok;
 }

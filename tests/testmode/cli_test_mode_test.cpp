@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "comm/radio_link.h"
 #include "core/language.h"
+#include "support/child_process.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 
@@ -124,6 +126,33 @@ TEST_F(CliTestModeTest, DemoAndUsage) {
   EXPECT_EQ(Cli("test-mode --port 99 plan.dat"), 64);
   EXPECT_EQ(Cli("test-mode --port " + (dir / "nothing").string() + " plan.dat"), 1);
   EXPECT_TRUE(Has(err, "does not exist")) << err;
+}
+
+// Ctrl-C while the transmitter is keyed: the program switches the
+// transmitter off, leaves test mode and closes the port before it ends, and
+// says so; the transceiver is free for the next command.
+TEST_F(CliTestModeTest, CtrlCWhileTransmittingUnkeysAndLeaves) {
+  StartProgrammed();
+  test::ChildProcess bench(ZRP_CLI, {"test-mode", "--port", sim->Device(), (dir / "plan.dat").string()}, dir.Path());
+  ASSERT_TRUE(bench.Started());
+  bench.Type("transmit on\n");
+  ASSERT_TRUE(test::WaitUntil([&] { return Has(bench.Out(), "Transmit: Transmitting"); }, 20000)) << bench.Err();
+  bench.Signal(SIGINT);
+  EXPECT_EQ(bench.Wait(10000), 130);
+  const std::string said = bench.Err();
+  for (const std::string& text : {Text(ending_text::kInterrupted), Text(ending_text::kUnkeyed),
+                                  TextWithArgument(ending_text::kModeLeft, Text(ending_text::kTestMode)),
+                                  Text(ending_text::kPortClosed)})
+    EXPECT_TRUE(Has(said, text)) << text << "\n" << said;
+
+  EXPECT_EQ(Cli("radio-info" + port), 0) << err;
+  sim->Stop();
+  const std::string log = Read("log.txt");
+  const std::size_t keyed = log.find("## transmitter keyed");
+  ASSERT_NE(keyed, std::string::npos) << log;
+  EXPECT_LT(keyed, log.find("## transmitter off", keyed));
+  EXPECT_LT(log.find("## transmitter off", keyed), log.find("## left test mode", keyed));
+  EXPECT_FALSE(Has(log, "with the transmitter keyed"));
 }
 
 }  // namespace

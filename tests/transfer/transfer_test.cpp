@@ -17,8 +17,10 @@
 #include "core/dataset.h"
 #include "core/image.h"
 #include "core/language.h"
+#include "core/out_of_band.h"
 #include "platform/posix_serial_line.h"
 #include "support/queued_answers.h"
+#include "support/child_process.h"
 #include "support/data_sets.h"
 #include "support/scripted_prompt.h"
 #include "support/sim_process.h"
@@ -214,7 +216,8 @@ TEST_F(TransferTest, WriteChecksAndRefusals) {
       {"password accepted", {"--model", "XR-4160:K", "--overwrite-password", "4711"}, {}, {"9", "4711"}, 0,
        {10007009}, true},
       // The blocks before the refused one have landed: nothing is rolled back.
-      {"block write refused", {"--model", "XR-4160:K", "--fault", "nak:write:3"}, {}, {}, 1, {10007003}, true},
+      {"block write refused", {"--model", "XR-4160:K", "--fault", "nak:write:3"}, {}, {}, 1,
+       {ending_text::kBlockFailed}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +237,66 @@ TEST_F(TransferTest, WriteChecksAndRefusals) {
     EXPECT_EQ(written, c.memoryWritten);
     if (std::string(c.name) == "block write refused") {
       EXPECT_NE(Log().find("PC> E7"), std::string::npos) << "a failed block aborts with 0xE7";
+    }
+    fs::remove_all(dir / "radio");
+    fs::remove(dir / "log.txt");
+  }
+}
+
+// How a read or write ends when not everything went to plan after the first
+// block: the user learns what was done, what state the radio is in and what
+// to do.
+TEST_F(TransferTest, EndingsSayWhatWasDoneAndWhatStateTheRadioIsIn) {
+  struct Case {
+    const char* name;
+    std::string fault;
+    bool write;
+    bool setClock;
+    int result;
+    int messageId;
+    std::vector<std::string> says;
+    const char* logEnd;  // the last mode event in the transceiver's log
+  };
+  const std::string notLeft = TextWithArgument(ending_text::kModeNotLeft, Text(ending_text::kProgramMode));
+  const Case cases[] = {
+      {"read, leaving refused", "silent:leave", false, false, 2, 10401003, {Text(10401003), notLeft}, "program mode"},
+      {"write, leaving refused", "silent:leave", true, false, 2, 10402003, {Text(10402003), notLeft},
+       "program mode"},
+      {"write fails at block 5", "nak:write:4", true, false, 1, ending_text::kBlockFailed,
+       {"block 5 of 30", Text(10007003), Text(ending_text::kPartlyConfiguration),
+        TextWithArgument(ending_text::kModeLeft, Text(ending_text::kProgramMode))},
+       "program mode aborted"},
+      {"write fails at the first block", "nak:write:0", true, false, 1, 10007003, {Text(10007003)},
+       "program mode aborted"},
+      {"clock refused after a full write", "nak:clock", true, true, 1, ending_text::kClockNotSet,
+       {Text(ending_text::kClockNotSet)}, "left program mode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start({"--model", "XR-4160:K", "--fault", c.fault});
+    MakeDataSet(0, 0);
+    CurrentWriteOptions().adjustTime = c.setClock;
+    prompt.shown.clear();
+    const int result = c.write ? WriteToTransceiver(link, passwords, progress) : ReadFromTransceiver(link, progress);
+    EXPECT_EQ(result, c.result);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].textId, c.messageId);
+    for (const std::string& text : c.says)
+      EXPECT_NE(prompt.shown[0].Resolved().find(text), std::string::npos) << text;
+    EXPECT_FALSE(link.IsOpen());
+    sim->Stop();
+    const std::string log = Log();
+    std::size_t last = std::string::npos;
+    for (const char* event : {"## program mode\n", "## left program mode", "## program mode aborted"}) {
+      const std::size_t at = log.rfind(event);
+      if (at != std::string::npos && (last == std::string::npos || at > last)) last = at;
+    }
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(log.compare(last + 3, std::strlen(c.logEnd), c.logEnd), 0) << log.substr(last);
+    if (!c.write) {
+      // Everything was read: the data is complete, the model block included.
+      EXPECT_TRUE(AdoptReadData());
+      EXPECT_EQ(ModelView().Index(), 0);
     }
     fs::remove_all(dir / "radio");
     fs::remove(dir / "log.txt");
@@ -323,6 +386,115 @@ TEST_F(CliTransferTest, ReadWriteAndAFailedReadThatKeepsTheFile) {
   EXPECT_EQ(Cli("read --port " + (dir / "nothing").string() + " -o x.dat", &err), 1);
   EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "x.dat"));
+}
+
+TEST_F(CliTransferTest, AWriteWhoseEndIsRefusedSaysSoAndEndsWithTwo) {
+  test::SimProcess sim(ZRP_SIM, {"--model", "XR-4160:K", "--fault", "silent:leave"});
+  ASSERT_FALSE(sim.Device().empty());
+  std::string err;
+  ASSERT_EQ(Cli("new --model XR-4160:K -o plan.dat", &err), 0) << err;
+  EXPECT_EQ(Cli("write --port '" + sim.Device() + "' plan.dat", &err), 2);
+  EXPECT_NE(err.find(Text(10402003)), std::string::npos) << err;
+  EXPECT_NE(err.find(TextWithArgument(ending_text::kModeNotLeft, Text(ending_text::kProgramMode))), std::string::npos)
+      << err;
+}
+
+// A data set with frequencies outside the model's band is written only after
+// a question that lists them; --yes answers it and the list is still shown.
+TEST_F(CliTransferTest, OutOfBandFrequenciesAreListedBeforeAWrite) {
+  test::SimProcess sim(ZRP_SIM, {"--model", "XR-4160:K", "--state", (dir / "radio").string()});
+  ASSERT_FALSE(sim.Device().empty());
+  std::string err;
+  ASSERT_EQ(Cli("new --model XR-4160:K -o plan.dat", &err), 0) << err;
+  std::ofstream(dir / "plan.itm") << "TORVANE PGM\n[Radio Band]=VHF\n$$,CNVDATA,ZN,CH,RXF,TXF\n"
+                                     "$,,1,1,120,200\n$,,2,3,150,151\n";
+  ASSERT_EQ(Cli("import plan.dat plan.itm -o wide.dat", &err), 0) << err;
+  const auto untouched = test::ReadBytes(dir / "radio" / "memory.bin");
+  const std::string port = " --port '" + sim.Device() + "'";
+  const std::string listed[] = {"Zone 1, channel 1, receive frequency 120.00000 MHz",
+                                "Zone 1, channel 1, transmit frequency 200.00000 MHz", "136-174 MHz"};
+
+  EXPECT_EQ(Cli("write" + port + " wide.dat", &err), 1);
+  for (const std::string& line : listed) EXPECT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(err.find("channel 3"), std::string::npos) << "an in-band channel is not listed: " << err;
+  EXPECT_NE(err.find("--yes"), std::string::npos) << err;
+  EXPECT_EQ(test::ReadBytes(dir / "radio" / "memory.bin"), untouched) << "nothing was written";
+
+  EXPECT_EQ(Cli("write" + port + " wide.dat --yes", &err), 0) << err;
+  for (const std::string& line : listed) EXPECT_NE(err.find(line), std::string::npos) << err;
+  sim.Stop();
+  EXPECT_NE(test::ReadBytes(dir / "radio" / "memory.bin"), untouched);
+
+  // A data set within its band is written without the question.
+  test::SimProcess again(ZRP_SIM, {"--model", "XR-4160:K"});
+  EXPECT_EQ(Cli("write --port '" + again.Device() + "' plan.dat", &err), 0) << err;
+  EXPECT_EQ(err.find(Text(out_of_band_text::kQuestion)), std::string::npos) << err;
+}
+
+// Ctrl-C or SIGTERM in the middle of a transfer: the program leaves program
+// mode the way a failed transfer does, says so, and ends with 128 + the
+// signal; the transceiver answers the next command at once.
+TEST_F(CliTransferTest, AStopDuringATransferLeavesTheRadioOutOfProgramMode) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::vector<std::string> blockFive;  // log lines that show the transfer under way
+    int signal;
+    int status;
+    std::vector<int> says;
+    const char* lastEvent;
+  };
+  const Case cases[] = {
+      {"read, Ctrl-C", "read", {"PC> 53 05 00 00"}, SIGINT, 130, {}, "## left program mode"},
+      {"write, SIGTERM", "write", {"PC> 58 05 00 00", "PC> 5A 05 00 00"}, SIGTERM, 143,
+       {ending_text::kPartlyConfiguration}, "## program mode aborted"},
+  };
+  std::string err;
+  ASSERT_EQ(Cli("new --model XR-4160:K -o plan.dat", &err), 0) << err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = dir / (std::string(c.command) + ".log");
+    test::SimProcess sim(ZRP_SIM, {"--model", "XR-4160:K", "--pace", "--log", log.string()});
+    ASSERT_FALSE(sim.Device().empty());
+    std::vector<std::string> args{c.command, "--port", sim.Device()};
+    if (c.command == "read") args.insert(args.end(), {"-o", (dir / "read.dat").string()});
+    else args.push_back((dir / "plan.dat").string());
+    test::ChildProcess cli(ZRP_CLI, args, dir.Path());
+    ASSERT_TRUE(cli.Started());
+    auto logText = [&] {
+      std::ifstream in(log);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+          const std::string text = logText();
+          for (const std::string& line : c.blockFive)
+            if (text.find(line) != std::string::npos) return true;
+          return false;
+        },
+        20000))
+        << logText();
+    cli.Signal(c.signal);
+    EXPECT_EQ(cli.Wait(10000), c.status);
+    const std::string said = cli.Err();
+    EXPECT_NE(said.find(Text(ending_text::kInterrupted)), std::string::npos) << said;
+    EXPECT_NE(said.find(TextWithArgument(ending_text::kModeLeft, Text(ending_text::kProgramMode))), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(Text(ending_text::kPortClosed)), std::string::npos) << said;
+    for (int id : c.says) EXPECT_NE(said.find(Text(id)), std::string::npos) << said;
+    EXPECT_EQ(said.find(Text(10007003)), std::string::npos) << "a stop is not a silent radio: " << said;
+    EXPECT_FALSE(fs::exists(dir / "read.dat"));
+
+    // The transceiver is out of program mode: the next command works.
+    EXPECT_EQ(Cli("read --port '" + sim.Device() + "' -o after.dat --yes", &err), 0) << err;
+    const std::string text = logText();
+    const std::size_t stopped = text.find(c.lastEvent);
+    const std::size_t second = text.find("## program mode\n", text.find("## program mode\n") + 1);
+    ASSERT_NE(stopped, std::string::npos) << text;
+    EXPECT_LT(stopped, second) << "the stop ended the first session\n" << text;
+  }
 }
 
 }  // namespace
