@@ -80,6 +80,8 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void RestorePlacement(const std::optional<WindowPlacement>& placement);
 
   FileDialogs& Dialogs();
+  // The application: its link, settings and services.
+  Application& App() const { return app_; }
   // While a transfer runs the window cannot be closed.
   void SetTransferRunning(bool running) { transferRunning_ = running; }
 

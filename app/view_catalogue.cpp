@@ -6,6 +6,8 @@
 #include "app/channel_info_view.h"
 #include "app/commands.h"
 #include "app/editor_form.h"
+#include "app/embedded_message_views.h"
+#include "app/signalling_views.h"
 #include "editors/advanced_settings_model.h"
 #include "editors/frequency_pairs.h"
 #include "editors/mdc1200_model.h"
@@ -25,19 +27,19 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, nullptr},
     {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, nullptr},
     {cmd::kScanInformation, 10308000, "CScanView", F::Child, nullptr},
-    {cmd::kFiveToneSystem, 10316000, "CSysParamView", F::Child, nullptr},
-    {cmd::kFiveToneEncodeDecode, 10317000, "CEncDecView", F::Child, nullptr},
-    {cmd::kDecodeConfiguration, 18600020, "CDecodeConfigView", F::Child, nullptr},
-    {cmd::kFiveToneMakerTone, 10318000, "CTorvaneToneView", F::Child, nullptr},
-    {cmd::kDtmf, 10309000, "CDtmfView", F::Child, nullptr},
+    {cmd::kFiveToneSystem, 10316000, "CSysParamView", F::Child, &MakeFiveToneSystemView},
+    {cmd::kFiveToneEncodeDecode, 10317000, "CEncDecView", F::Child, &MakeFiveToneCodesView},
+    {cmd::kDecodeConfiguration, 18600020, "CDecodeConfigView", F::Child, &MakeDecodeConfigurationView},
+    {cmd::kFiveToneMakerTone, 10318000, "CTorvaneToneView", F::Child, &MakeMakerToneView},
+    {cmd::kDtmf, 10309000, "CDtmfView", F::Child, &MakeDtmfView},
     {cmd::kTwoTone, 10310000, "CTwoToneView", F::Child, &MakeForm<TwoToneModel>},
     {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, nullptr},
     {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, &MakeForm<Mdc1200Model>},
     {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
     {cmd::kEmergency, 10312000, "CEmerView", F::Special, nullptr},
     {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, &MakeForm<TestFrequencyModel>},
-    {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, nullptr},
-    {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, nullptr},
+    {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, &MakeEmbeddedMessageView},
+    {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, &MakeMessageWithPasswordView},
     {cmd::kAdvancedSettings, 10313000, "CSpecialView", F::Child, &MakeForm<AdvancedSettingsModel>},
     {cmd::kSupportUtility, 10504001, "CSupportUtilView", F::Child, nullptr},
 }};

@@ -57,6 +57,34 @@ int NextFocusableRow(const EditorModel& model, int tab, int row) {
   return -1;
 }
 
+std::optional<RowPlace> FindRowByName(const EditorModel& model, std::string_view name) {
+  for (int tab = 0; tab < model.TabCount(); ++tab)
+    for (int row = 0; row < model.RowCount(tab); ++row)
+      if (model.Row(tab, row).name == name) return RowPlace{tab, row};
+  return std::nullopt;
+}
+
+std::optional<NamedCell> FindCellByName(EditorModel& model, std::string_view name) {
+  for (int tab = 0; tab < model.TabCount(); ++tab) {
+    for (int row = 0; row < model.RowCount(tab); ++row) {
+      GridModel* grid = model.Grid(tab, row);
+      const std::string gridName = model.Row(tab, row).name;
+      if (!grid || gridName.empty() || name.substr(0, gridName.size() + 1) != gridName + ".") continue;
+      // "grid.row.column": the row's name, then the column's own part.
+      const std::string_view rest = name.substr(gridName.size() + 1);
+      const auto dot = rest.find('.');
+      if (dot == std::string_view::npos) continue;
+      const std::string column = gridName + "." + std::string(rest.substr(dot + 1));
+      for (int r = 1; r < grid->RowCount(); ++r) {
+        if (grid->RowName(r) != rest.substr(0, dot)) continue;
+        for (int c = 1; c < grid->ColumnCount(); ++c)
+          if (grid->ColumnName(c) == column) return NamedCell{grid, {r, c}};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 GridCell CellAfterEnter(GridCell c, int rows, int columns) {
   if (c.column + 1 < columns) return {c.row, c.column + 1};
   if (c.row + 1 >= rows || columns < 2) return c;  // the last cell of the last row

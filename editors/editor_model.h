@@ -98,4 +98,11 @@ class EditorModel {
 // next enabled and shown row of the tab after `row` (wrapping), or -1.
 int NextFocusableRow(const EditorModel& model, int tab, int row);
 
+struct RowPlace {
+  int tab;
+  int row;
+};
+// The row with a machine name, or nullopt.
+std::optional<RowPlace> FindRowByName(const EditorModel& model, std::string_view name);
+
 }  // namespace zrp

@@ -22,6 +22,11 @@ std::string FieldGrid::RowLabel(int row) const {
   return row >= 1 && row < RowCount() ? labels_[static_cast<std::size_t>(row - 1)] : std::string();
 }
 
+std::string FieldGrid::RowName(int row) const {
+  if (row >= 1 && row <= static_cast<int>(rowNames_.size())) return rowNames_[static_cast<std::size_t>(row - 1)];
+  return RowLabel(row);
+}
+
 std::string FieldGrid::CellText(int row, int column) const {
   const Cell* cell = At(row, column);
   if (!cell) return {};

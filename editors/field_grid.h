@@ -32,6 +32,9 @@ class FieldGrid : public GridModel {
 
   // Sets the cell of a data row (1..) and column (1..).
   void Put(int row, int column, Cell cell);
+  // Machine names of the data rows (instead of their labels).
+  void SetRowNames(std::vector<std::string> names) { rowNames_ = std::move(names); }
+  std::string RowName(int row) const override;
 
   int RowCount() const override { return static_cast<int>(labels_.size()) + 1; }
   int ColumnCount() const override { return static_cast<int>(columns_.size()); }
@@ -56,6 +59,7 @@ class FieldGrid : public GridModel {
   std::vector<Column> columns_;
   std::vector<std::string> labels_;
   std::vector<Cell> cells_;  // row-major, data rows and columns only
+  std::vector<std::string> rowNames_;
 };
 
 }  // namespace zrp

@@ -27,8 +27,8 @@ bool InRange(long v, long min, long max) { return v >= min && v <= max; }
 
 // ---- Numbers --------------------------------------------------------------
 
-long NumberField::Stored() const { return Read(s_.address, s_.width); }
-void NumberField::Put(long value) const { Write(s_.address, s_.width, value); }
+long NumberField::Stored() const { return Read(s_.address.At(), s_.width); }
+void NumberField::Put(long value) const { Write(s_.address.At(), s_.width, value); }
 
 bool NumberField::Decimal() const { return s_.divisor > 1 || s_.decimals > 0; }
 
@@ -53,6 +53,13 @@ EditLimits NumberField::Limits() const {
     l.maxLength = static_cast<int>(FormatDecimal(Shown(s_.max), s_.decimals).size());
   } else {
     l.maxLength = static_cast<int>(std::to_string(s_.max * s_.scale).size());
+  }
+  if (s_.off) {
+    // The off text must fit and stay editable in the field that shows it.
+    const std::string offText = zrp::Text(s_.offTextId);
+    for (char c : offText)
+      if (l.accepted.find(c) == std::string::npos) l.accepted.push_back(c);
+    l.maxLength = std::max(l.maxLength, static_cast<int>(offText.size()));
   }
   return l;
 }
@@ -95,55 +102,91 @@ bool NumberField::Step(int direction) {
 
 // ---- Lists ----------------------------------------------------------------
 
-std::optional<int> ListField::Value() const {
-  const long v = Read(address_, width_);
+namespace {
+
+int LowestBit(unsigned mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1u) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+}  // namespace
+
+long ListField::Raw() const {
+  const long raw = Read(address_.At(), width_);
+  return mask_ == 0 ? raw : (raw & static_cast<long>(mask_)) >> LowestBit(mask_);
+}
+
+ValueList ListField::Entries() const {
+  if (!offered_) return entries_;
+  ValueList offered;
   for (const ValueEntry& e : entries_)
+    if (offered_(e.value)) offered.push_back(e);
+  return offered;
+}
+
+std::optional<int> ListField::Value() const {
+  const long v = Raw();
+  for (const ValueEntry& e : Entries())
     if (e.value == v) return static_cast<int>(v);
   return std::nullopt;
 }
 
 bool ListField::StoreValue(int value) {
-  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ValueEntry& e) { return e.value == value; });
-  if (it == entries_.end()) return false;
-  const long before = Read(address_, width_);
-  Write(address_, width_, value);
-  return before != value;
+  const ValueList offered = Entries();
+  const auto it = std::find_if(offered.begin(), offered.end(), [&](const ValueEntry& e) { return e.value == value; });
+  if (it == offered.end()) return false;
+  const int at = address_.At();
+  const long before = Read(at, width_);
+  long after = value;
+  if (mask_ != 0) {
+    const long shifted = (static_cast<long>(value) << LowestBit(mask_)) & static_cast<long>(mask_);
+    after = (before & ~static_cast<long>(mask_)) | shifted;
+  }
+  Write(at, width_, after);
+  return before != after;
 }
 
 bool ListField::Step(int direction) {
-  if (entries_.empty()) return false;
+  const ValueList offered = Entries();
+  if (offered.empty()) return false;
   const auto v = Value();
   int index = 0;
   if (v) {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].value == *v) index = static_cast<int>(i);
-    index = CycleIndex(index, static_cast<int>(entries_.size()), direction < 0);
+    for (std::size_t i = 0; i < offered.size(); ++i)
+      if (offered[i].value == *v) index = static_cast<int>(i);
+    index = CycleIndex(index, static_cast<int>(offered.size()), direction < 0);
   }
-  return StoreValue(entries_[static_cast<std::size_t>(index)].value);
+  return StoreValue(offered[static_cast<std::size_t>(index)].value);
 }
 
 // ---- Check boxes ----------------------------------------------------------
 
 std::optional<int> BitField::Value() const {
-  const bool set = (Read(address_, mask_ > 0xFF ? 2 : 1) & static_cast<long>(mask_)) != 0;
+  const bool set = (Read(address_.At(), mask_ > 0xFF ? 2 : 1) & static_cast<long>(mask_)) != 0;
   return (set != activeLow_) ? 1 : 0;
 }
 
 bool BitField::StoreValue(int checked) {
   const int width = mask_ > 0xFF ? 2 : 1;
-  const long before = Read(address_, width);
+  const int at = address_.At();
+  const long before = Read(at, width);
   const bool set = (checked != 0) != activeLow_;
   const long after = set ? (before | static_cast<long>(mask_)) : (before & ~static_cast<long>(mask_));
-  Write(address_, width, after);
+  Write(at, width, after);
   return after != before;
 }
 
-std::optional<int> OnOffByteField::Value() const { return Image()[address_] == on_ ? 1 : 0; }
+std::optional<int> OnOffByteField::Value() const { return Image()[address_.At()] == on_ ? 1 : 0; }
 
 bool OnOffByteField::StoreValue(int checked) {
-  const std::uint8_t before = Image()[address_];
-  Image()[address_] = checked ? on_ : off_;
-  return Image()[address_] != before;
+  std::uint8_t& byte = Image()[address_.At()];
+  const std::uint8_t before = byte;
+  byte = checked ? on_ : off_;
+  return byte != before;
 }
 
 }  // namespace zrp

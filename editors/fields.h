@@ -20,6 +20,25 @@
 
 namespace zrp {
 
+// Where a field lives in the image: a fixed address, or an offset inside
+// the record an editor has selected (offset + stride × *index), so that one
+// description serves every entry of a list of records.
+class Address {
+ public:
+  constexpr Address(int address) : offset_(address) {}  // a plain address converts
+  constexpr Address(int offset, const int* index, int stride) : offset_(offset), index_(index), stride_(stride) {}
+  int At() const { return offset_ + (index_ ? stride_ * *index_ : 0); }
+  // The same offset inside the record selected by `index`.
+  constexpr Address Within(const int* index, int stride) const { return {offset_, index, stride}; }
+  // The address `n` bytes further on (in the same record).
+  constexpr Address operator+(int n) const { return {offset_ + n, index_, stride_}; }
+
+ private:
+  int offset_;
+  const int* index_ = nullptr;
+  int stride_ = 0;
+};
+
 class Field {
  public:
   virtual ~Field() = default;
@@ -37,12 +56,12 @@ class Field {
 // seconds, tenths of a hertz as hertz): the typed value is clamped, lowered
 // to a multiple of the step and stored rounded to the nearest unit.
 struct NumberSpec {
-  int address;
+  Address address;
   int width = 1;  // bytes
   long min = 0;
   long max = 255;
   long step = 1;
-  std::optional<long> off;  // stored value meaning off (shown as offTextId)
+  std::optional<long> off{};  // stored value meaning off (shown as offTextId)
   int offTextId = 10300003;
   long scale = 1;           // shown = stored × scale / divisor
   long divisor = 1;         // e.g. 1000: milliseconds shown as seconds
@@ -68,31 +87,42 @@ class NumberField : public Field {
   NumberSpec s_;
 };
 
-// A stored value chosen from a list.
+// A stored value chosen from a list. With a mask the value is the bits
+// under the mask (shifted down); the other bits stay as they are.
 class ListField : public Field {
  public:
-  ListField(int address, int width, ValueList entries) : address_(address), width_(width), entries_(std::move(entries)) {}
+  ListField(Address address, int width, ValueList entries, unsigned mask = 0)
+      : address_(address), width_(width), entries_(std::move(entries)), mask_(mask) {}
+  // Offers only the entries whose value passes `filter` (a list that
+  // depends on another setting); a stored value not offered shows empty.
+  ListField& OfferedWhen(std::function<bool(int value)> filter) {
+    offered_ = std::move(filter);
+    return *this;
+  }
   std::optional<int> Value() const override;
-  ValueList Entries() const override { return entries_; }
+  ValueList Entries() const override;
   bool StoreValue(int value) override;
   bool Step(int direction) override;
 
  private:
-  int address_;
+  long Raw() const;
+  Address address_;
   int width_;
   ValueList entries_;
+  unsigned mask_;
+  std::function<bool(int)> offered_;
 };
 
 // One bit (or group of bits under a mask) shown as a check box. With
 // activeLow the box is ticked when the bits are clear.
 class BitField : public Field {
  public:
-  BitField(int address, unsigned mask, bool activeLow = true) : address_(address), mask_(mask), activeLow_(activeLow) {}
+  BitField(Address address, unsigned mask, bool activeLow = true) : address_(address), mask_(mask), activeLow_(activeLow) {}
   std::optional<int> Value() const override;
   bool StoreValue(int checked) override;
 
  private:
-  int address_;
+  Address address_;
   unsigned mask_;
   bool activeLow_;
 };
@@ -101,12 +131,12 @@ class BitField : public Field {
 // box; any other stored value shows unticked and stays until changed.
 class OnOffByteField : public Field {
  public:
-  OnOffByteField(int address, std::uint8_t on, std::uint8_t off) : address_(address), on_(on), off_(off) {}
+  OnOffByteField(Address address, std::uint8_t on, std::uint8_t off) : address_(address), on_(on), off_(off) {}
   std::optional<int> Value() const override;
   bool StoreValue(int checked) override;
 
  private:
-  int address_;
+  Address address_;
   std::uint8_t on_;
   std::uint8_t off_;
 };

@@ -46,6 +46,14 @@ struct GridCell {
   bool operator==(const GridCell&) const = default;
 };
 
+class EditorModel;
+struct NamedCell {
+  GridModel* grid;
+  GridCell cell;
+};
+// The grid cell of an editor with a machine name, or nullopt.
+std::optional<NamedCell> FindCellByName(EditorModel& model, std::string_view name);
+
 // The cell Enter moves to: the next column, past the last column the first
 // non-fixed column of the next row; on the last row past the last column it
 // stays where it is.
@@ -62,6 +70,10 @@ class GridModel {
   // A column's stable machine name, "editor.column" in kebab case (e.g.
   // "test-frequency.receive"); empty for the row-label column.
   virtual std::string ColumnName(int /*column*/) const { return {}; }
+  // A row's machine name: by default its label (the entry number). A cell
+  // is addressed as the grid row's name, the row's and the column's own
+  // part: "five-tone.encode.3.frame-1" for column "five-tone.encode.frame-1".
+  virtual std::string RowName(int row) const { return RowLabel(row); }
   virtual std::string RowLabel(int row) const = 0;
   virtual std::string CellText(int row, int column) const = 0;
   virtual bool CellEnabled(int /*row*/, int /*column*/) const { return true; }

@@ -70,7 +70,7 @@ class DecodeToneField final : public NumberField {
   // The counts follow the tone even when the tone itself kept its value
   // (counts left stale by another program are mended).
   bool Rewrite(bool toneChanged) const {
-    const std::uint8_t* at = Image() + Spec().address;
+    const std::uint8_t* at = Image() + Spec().address.At();
     const std::array<std::uint8_t, 6> before{at[0], at[1], at[2], at[3], at[4], at[5]};
     if (Stored() < kToneMin || Stored() > kToneMax) return toneChanged;
     PutDecodeTone(entry_, tone_, static_cast<std::uint16_t>(Stored()));

@@ -171,8 +171,10 @@ TEST_F(MainFrameTest, ChoosingAnOpenEditorActivatesIt) {
   ASSERT_NE(Frame().EditorWindow(cmd::kOptionalFeatures), nullptr);
   EXPECT_EQ(Frame().EditorCount(), 2);
 
-  // An editor not built yet opens nothing.
+  // An editor that cannot be made opens nothing.
+  SetFactoryForTesting(cmd::kDtmf, [](QWidget*) -> EditorView* { return nullptr; });
   Frame().RunCommand(cmd::kDtmf);
+  SetFactoryForTesting(cmd::kDtmf, nullptr);
   EXPECT_EQ(Frame().EditorCount(), 2);
   EXPECT_EQ(Frame().StatusMessage().toStdString(), Text(18600004));
 }

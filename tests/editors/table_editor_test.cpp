@@ -159,6 +159,39 @@ TEST(DecimalNumbers, ClampLowerAndRoundToTheStoredUnit) {
   EXPECT_EQ(seconds.Text(), "60.0");
 }
 
+// A list over two bits of a flag byte whose entries depend on another byte,
+// addressed inside whichever of three 4-byte records is selected.
+TEST_F(TableEditorTest, RecordListsOverBitsWithAFilter) {
+  int record = 1;
+  ListField list(Address(kBase + 40).Within(&record, 4), 1,
+                 {{0, 0, "zero"}, {0, 1, "one"}, {0, 2, "two"}}, 0x0C);
+  list.OfferedWhen([](int v) { return v != 2 || Image()[kBase + 60] == 0; });
+  for (int i = 0; i < 12; ++i) Image()[kBase + 40 + i] = 0xFF;
+  Image()[kBase + 60] = 1;
+
+  EXPECT_EQ(list.Entries().size(), 2u);
+  EXPECT_EQ(list.Value(), std::nullopt) << "bits 3 in a list without 3 show empty";
+  EXPECT_TRUE(list.StoreValue(1));
+  EXPECT_EQ(Image()[kBase + 44], 0xF7) << "only the masked bits of the selected record change";
+  EXPECT_EQ(Image()[kBase + 40], 0xFF);
+  EXPECT_FALSE(list.StoreValue(2)) << "not offered while the other byte is set";
+  Image()[kBase + 60] = 0;
+  EXPECT_TRUE(list.StoreValue(2));
+  EXPECT_EQ(Image()[kBase + 44], 0xFB);
+  record = 2;
+  EXPECT_TRUE(list.Step(+1));  // from an unlisted value to the first entry
+  EXPECT_EQ(Image()[kBase + 48], 0xF3);
+  EXPECT_EQ(Image()[kBase + 44], 0xFB);
+}
+
+TEST_F(TableEditorTest, TheOffTextFitsTheEditThatShowsIt) {
+  NumberField oneDigit({kBase + 4, 1, 1, 8, 1, 255});
+  const EditLimits limits = oneDigit.Limits();
+  EXPECT_GE(limits.maxLength, static_cast<int>(Text(10300003).size()));
+  EXPECT_EQ(limits.Filter(Text(10300003)), Text(10300003));
+  EXPECT_EQ(limits.Filter("7"), "7");
+}
+
 TEST(GridRules, EnterMovesRightThenToTheNextRow) {
   struct Case {
     GridCell from;
