@@ -14,6 +14,7 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
+#include "comm/interrupt.h"
 #include "comm/radio_link.h"
 #include "core/catalogue.h"
 #include "core/datafile.h"
@@ -152,7 +153,15 @@ void MainFrame::changeEvent(QEvent* event) {
 
 void MainFrame::closeEvent(QCloseEvent* event) {
   if (transferRunning_) {
+    // Told to quit during an exchange: the exchange stops the way its own
+    // failures do, and the program ends after it (EndAfterStop).
+    RequestInterrupt(kInterruptByClose);
     event->ignore();
+    return;
+  }
+  if (endingAfterStop_) {
+    CloseAllEditors();
+    event->accept();
     return;
   }
   Message question;
@@ -168,6 +177,21 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   app_.Store().Sync();
   CloseAllEditors();
   event->accept();
+}
+
+bool MainFrame::EndAfterStop() {
+  const int reason = InterruptReason();
+  if (reason == 0) return false;
+  // The exchange has said what state the radio is in; edits are not thrown
+  // away unasked.
+  AskSaveIfModified(Dialogs());
+  app_.Store().WriteWindowPlacement(Placement());
+  app_.Store().Sync();
+  endingAfterStop_ = true;
+  stopExitStatus_ = InterruptExitStatus(reason);
+  // The last window closing ends the message loop; Main returns the status.
+  close();
+  return true;
 }
 
 }  // namespace zrp::app

@@ -82,8 +82,16 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   FileDialogs& Dialogs();
   // The application: its link, settings and services.
   Application& App() const { return app_; }
-  // While a transfer runs the window cannot be closed.
+  // While a transfer runs a close request stops the transfer; the program
+  // ends after it.
   void SetTransferRunning(bool running) { transferRunning_ = running; }
+  // After an exchange: when a stop was requested during it (a signal, or a
+  // close request), offers to save a modified data set, writes the settings,
+  // closes the window and ends the program with 128 + the signal (0 for a
+  // close request). True in that case.
+  bool EndAfterStop();
+  // The exit status EndAfterStop ended the program with; -1 before.
+  int StopExitStatus() const { return stopExitStatus_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -139,6 +147,8 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   std::map<int, QPointer<QMdiSubWindow>> editors_;
   bool closingAll_ = false;
   bool transferRunning_ = false;
+  bool endingAfterStop_ = false;
+  int stopExitStatus_ = -1;
   bool maximizedBeforeMinimize_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "app/help.h"
 #include "app/startup.h"
 #include "app/view_catalogue.h"
+#include "core/out_of_band.h"
 #include "core/datafile.h"
 #include "core/prompt.h"
 #include "editors/exchange_file.h"
@@ -119,14 +120,19 @@ void MainFrame::ReadFromRadio() {
   transferRunning_ = true;
   const int result = dialog.exec();
   transferRunning_ = false;
+  if (EndAfterStop()) return;
   if (result == QDialog::Accepted) AdoptReadData();
 }
 
 void MainFrame::WriteToRadio() {
+  // A frequency the channel editor kept outside the band must not reach the
+  // radio unnoticed.
+  if (!ConfirmOutOfBandWrite()) return;
   WriteDialog dialog(app_.Link(), this);
   transferRunning_ = true;
   dialog.exec();
   transferRunning_ = false;
+  EndAfterStop();
 }
 
 void MainFrame::CommunicationPort() {

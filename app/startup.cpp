@@ -205,8 +205,10 @@ int Main(int argc, char** argv, std::function<void(MainFrame&)> onStarted) {
   Application app(std::move(args), std::move(services));
   if (!app.Start()) return 1;
   const int code = QApplication::exec();
+  // Ended by a stop during an exchange: 128 + the signal.
+  const int stopped = app.Frame() ? app.Frame()->StopExitStatus() : -1;
   app.Finish();
-  return code;
+  return stopped >= 0 ? stopped : code;
 }
 
 }  // namespace zrp::app

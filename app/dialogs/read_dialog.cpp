@@ -25,20 +25,23 @@ ReadDialog::ReadDialog(RadioLink& link, QWidget* parent) : TransferDialog(parent
 
 void ReadDialog::Read() {
   if (Busy()) return;
-  SetBusy(true);
   setWindowTitle(Tr(10401002));
-  result_ = ReadFromTransceiver(link_, *this);
-  SetBusy(false);
-  if (result_ == 0) {
-    Message m;
-    m.textId = 10401003;
-    m.icon = Icon::Information;
-    m.captionId = 10401005;
-    CurrentPrompt().Ask(m);
+  result_ = RunExchange([this] { return ReadFromTransceiver(link_, *this); });
+  setWindowTitle(Tr(10401001));
+  if (EndIfStopped(link_)) return;
+  // 2: everything was read but the end went wrong (reported): the data is
+  // complete all the same.
+  if (result_ == 0 || result_ == 2) {
+    if (result_ == 0) {
+      Message m;
+      m.textId = 10401003;
+      m.icon = Icon::Information;
+      m.captionId = 10401005;
+      CurrentPrompt().Ask(m);
+    }
     accept();
     return;
   }
-  setWindowTitle(Tr(10401001));
   reject();
 }
 

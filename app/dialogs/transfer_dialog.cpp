@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "comm/interrupt.h"
+#include "comm/radio_link.h"
 #include "platform/qt/qt_text.h"
+#include "platform/stop_signals.h"
 
 namespace zrp::app {
 
@@ -67,6 +70,24 @@ void TransferDialog::SetBusy(bool busy) {
   action_->setEnabled(!busy);
   cancel_->setEnabled(!busy);
   help_->setEnabled(!busy);
+}
+
+int TransferDialog::RunExchange(const std::function<int()>& exchange) {
+  SetBusy(true);
+  int result;
+  {
+    StopSignals stop;
+    result = exchange();
+  }
+  SetBusy(false);
+  return result;
+}
+
+bool TransferDialog::EndIfStopped(const RadioLink& link) {
+  if (InterruptReason() == 0) return false;
+  ReportInterrupt(link);
+  QDialog::reject();
+  return true;
 }
 
 void TransferDialog::reject() {

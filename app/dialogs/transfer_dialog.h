@@ -5,11 +5,17 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "comm/timing.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+
+namespace zrp {
+class RadioLink;
+}
 
 namespace zrp::app {
 
@@ -35,6 +41,14 @@ class TransferDialog : public QDialog, public Progress {
   void closeEvent(QCloseEvent* event) override;
   // Marks the transfer running: the buttons and the window's Close are off.
   void SetBusy(bool busy);
+  // Runs the exchange with the dialog busy. Meanwhile SIGINT, SIGTERM and
+  // SIGHUP stop it the way its own failures do (a second one ends the
+  // program at once).
+  int RunExchange(const std::function<int()>& exchange);
+  // After RunExchange: a stop was requested (a signal, or the main window
+  // told to close). The dialog then reports the state the radio was left in
+  // and ends with Cancel; true in that case.
+  bool EndIfStopped(const RadioLink& link);
 
   QLabel* text_;
   QProgressBar* bar_;

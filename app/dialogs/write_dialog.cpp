@@ -59,14 +59,14 @@ std::optional<std::string> WriteDialog::AskOverwritePassword() { return Password
 
 void WriteDialog::Write() {
   if (Busy()) return;
-  SetBusy(true);
   adjustTime_->setEnabled(false);
   continuous_->setEnabled(false);
   setWindowTitle(Tr(10402002));
-  result_ = WriteToTransceiver(link_, *this, *this);
-  SetBusy(false);
+  result_ = RunExchange([this] { return WriteToTransceiver(link_, *this, *this); });
   adjustTime_->setEnabled(true);
   continuous_->setEnabled(true);
+  setWindowTitle(Tr(10402001));
+  if (EndIfStopped(link_)) return;
   if (result_ == 0) {
     Message m;
     m.textId = 10402003;
@@ -75,7 +75,6 @@ void WriteDialog::Write() {
     CurrentPrompt().Ask(m);
     if (CurrentWriteOptions().continuous) {
       // Ready for the next transceiver.
-      setWindowTitle(Tr(10402001));
       SetPosition(0);
       action_->setFocus();
       return;
@@ -83,7 +82,6 @@ void WriteDialog::Write() {
     accept();
     return;
   }
-  setWindowTitle(Tr(10402001));
   reject();
 }
 

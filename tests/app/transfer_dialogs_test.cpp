@@ -4,14 +4,21 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "app/dialogs/password_dialog.h"
 #include "app/dialogs/read_dialog.h"
 #include "app/dialogs/write_dialog.h"
 #include "app_fixture.h"
+#include "comm/interrupt.h"
 #include "comm/radio_link.h"
+#include "comm/transfer.h"
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/image.h"
+#include "core/out_of_band.h"
+#include "editors/channel_store.h"
 #include "core/switches.h"
 #include "platform/qt/qt_message_pump.h"
 #include "support/sim_process.h"
@@ -45,6 +52,7 @@ class TransferDialogsTest : public AppTest {
     prompt.shown.clear();
   }
   void TearDown() override {
+    ClearInterrupt();
     sim_.reset();
     CurrentWriteOptions() = {};
     AppTest::TearDown();
@@ -211,6 +219,95 @@ TEST_F(TransferDialogsTest, DemoSwitchNeedsNoRadio) {
   Frame().RunCommand(cmd::kWriteToRadio);
   EXPECT_EQ(prompt.Ids(), (std::vector<int>{10401003, 10402003}));
   ParseSwitches({});
+}
+
+// Told to quit during a transfer (a signal to the process, or the main window
+// closed): the transfer stops the way its own failures do, the user learns
+// what state the radio was left in, and the program ends; the radio is out
+// of program mode for whatever comes next.
+TEST_F(TransferDialogsTest, AStopDuringATransferEndsTheProgramWithTheRadioOutOfProgramMode) {
+  struct Case {
+    const char* name;
+    bool write;
+    bool bySignal;  // otherwise the main window is told to close
+    int status;
+    std::vector<int> says;
+  };
+  const Case cases[] = {
+      {"read, SIGTERM", false, true, 143, {}},
+      {"write, window closed", true, false, 0, {ending_text::kPartlyConfiguration}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_.reset();
+    ASSERT_TRUE(Start());
+    StartSim({"--model", "XR-4160:K", "--pace"});
+    Image()[kTestFreqBase] = 0x77;
+    Data().TakeSnapshot();
+    const ImageBytes before = Data().ImageArray();
+    prompt.shown.clear();
+    auto stopAtBlockFive = [this, &c](TransferDialog* d) {
+      auto* poll = new QTimer(d);
+      QObject::connect(poll, &QTimer::timeout, d, [this, &c, d, poll] {
+        if (!d->Busy() || d->Position() < 5) return;
+        poll->stop();
+        if (c.bySignal) ::kill(::getpid(), SIGTERM);
+        else Frame().close();
+      });
+      poll->start(10);
+      d->ActionButton()->click();
+    };
+    if (c.write) {
+      WhenModal<WriteDialog>([&](WriteDialog* d) { stopAtBlockFive(d); });
+      Frame().RunCommand(cmd::kWriteToRadio);
+    } else {
+      WhenModal<ReadDialog>([&](ReadDialog* d) { stopAtBlockFive(d); });
+      Frame().RunCommand(cmd::kReadFromRadio);
+    }
+    EXPECT_EQ(Frame().StopExitStatus(), c.status);
+    EXPECT_FALSE(Frame().isVisible()) << "the program ends";
+    ASSERT_FALSE(prompt.shown.empty());
+    const Message& report = prompt.shown.back();
+    EXPECT_EQ(report.textId, ending_text::kInterrupted);
+    EXPECT_NE(report.text.find(TextWithArgument(ending_text::kModeLeft, Text(ending_text::kProgramMode))),
+              std::string::npos)
+        << report.text;
+    for (int id : c.says) EXPECT_NE(report.text.find(Text(id)), std::string::npos) << report.text;
+    for (const Message& m : prompt.shown) EXPECT_NE(m.textId, 10007003) << "a stop is not a silent radio";
+    if (!c.write) EXPECT_TRUE(Data().ImageArray() == before) << "an interrupted read changes nothing";
+
+    ClearInterrupt();
+    NoProgress progress;
+    EXPECT_EQ(ReadFromTransceiver(App().Link(), progress), 0) << "the radio answers the next command";
+  }
+}
+
+// Frequencies outside the band are listed before the Write dialog opens; No
+// keeps the radio untouched, Yes writes.
+TEST_F(TransferDialogsTest, OutOfBandFrequenciesAreAskedAboutBeforeAWrite) {
+  StartSim({"--model", "XR-4160:K"});
+  ASSERT_EQ(Channels().SetFrequency(0, 0, kFieldReceive, "120", false), 0) << "kept, outside the band";
+  ASSERT_EQ(Channels().SetFrequency(0, 1, kFieldReceive, "150", false), 1);
+  bool opened = false;
+  WhenModal<WriteDialog>([&opened](WriteDialog* d) {
+    opened = true;
+    d->CancelButton()->click();
+  }, 500);
+  prompt.answers = {Answer::No};
+  Frame().RunCommand(cmd::kWriteToRadio);
+  QTest::qWait(600);  // the watch for a wrongly opened dialog has ended
+  ASSERT_EQ(prompt.Ids(), std::vector<int>{out_of_band_text::kQuestion});
+  EXPECT_EQ(prompt.shown[0].buttons, Buttons::YesNo);
+  EXPECT_NE(prompt.shown[0].text.find("Zone 1, channel 1, receive frequency 120.00000 MHz"), std::string::npos)
+      << prompt.shown[0].text;
+  EXPECT_EQ(prompt.shown[0].text.find("channel 2"), std::string::npos) << prompt.shown[0].text;
+  EXPECT_FALSE(opened) << "No ends the command before the dialog";
+
+  prompt.shown.clear();
+  prompt.answers = {Answer::Yes};
+  PressWhenUp<WriteDialog>();
+  Frame().RunCommand(cmd::kWriteToRadio);
+  EXPECT_EQ(prompt.Ids(), (std::vector<int>{out_of_band_text::kQuestion, 10402003}));
 }
 
 }  // namespace
