@@ -155,6 +155,18 @@ TEST(LanguageFile, TheShippedFileIsCompleteAndReal) {
     EXPECT_FALSE(t.empty()) << id;
     EXPECT_EQ(t.find(std::to_string(id)), std::string::npos) << id << ": " << t;
   }
+  // Every record of the file loads: a line ending that runs a comment into
+  // the record below it would lose that record without a word.
+  std::ifstream in(ZRP_SOURCE_LANG_FILE, std::ios::binary);
+  std::string line;
+  int records = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("^#", 0) != 0) continue;
+    ++records;
+    const int id = std::atoi(line.c_str() + 2);
+    EXPECT_TRUE(lang.Has(id)) << "the record of " << id << " does not load";
+  }
+  EXPECT_GT(records, 0);
 }
 
 TEST(LanguageFile, LanguageTableFallsBackToEnglish) {
