@@ -159,6 +159,7 @@ void GridWidget::MoveCurrent(GridCell cell, bool extend) {
   if (Rows() < 2 || Columns() < 2) return;
   cell.row = std::clamp(cell.row, 1, Rows() - 1);
   cell.column = std::clamp(cell.column, 1, Columns() - 1);
+  cell = model_.MoveTarget(cell);
   const bool moved = !(cell == current_);
   current_ = cell;
   if (!extend) anchorRow_ = cell.row;

@@ -47,8 +47,10 @@ class FieldGrid : public GridModel {
   CellEditor EditorOf(int row, int column) const override;
   ValueList CellEntries(int row, int column) const override;
   EditLimits CellLimits(int row, int column) const override;
-  // Editing a disabled cell starts in the first column of its row.
+  // A disabled cell is passed over for the first column of its row, when
+  // moving there and when editing starts.
   GridCell EditTarget(GridCell cell) const override;
+  GridCell MoveTarget(GridCell cell) const override { return EditTarget(cell); }
   CellStore StoreText(int row, int column, std::string_view text) override;
   CellStore StoreValue(int row, int column, int value) override;
   bool StepCell(int row, int column, int direction) override;

@@ -86,6 +86,8 @@ class GridModel {
   // The cell whose editor opens when editing of `cell` begins (Enter, a
   // typed key, Delete, a double click); the grid moves there first.
   virtual GridCell EditTarget(GridCell cell) const { return cell; }
+  // Where the current cell lands when it is moved to `cell` (keys, clicks).
+  virtual GridCell MoveTarget(GridCell cell) const { return cell; }
   // Where Enter moves when no editor opens for the current cell.
   virtual GridCell CellAfterEnterWithoutEditor(GridCell cell) const {
     return CellAfterEnter(cell, RowCount(), ColumnCount());

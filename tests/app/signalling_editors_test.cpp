@@ -105,7 +105,11 @@ TEST_F(SignallingEditorsTest, TwoToneDecodeToneAndSlotByKeys) {
   app::GridWidget* grid = form->Grid(1, 0);
   ASSERT_NE(grid, nullptr);
   grid->setFocus();
-  grid->SetCurrent({2, 1});
+  grid->SetCurrent({1, 3});
+  Press(Qt::Key_Down);  // slot 2 has no sequence: only its first column
+  EXPECT_EQ(grid->Current(), (GridCell{2, 1}));
+  Press(Qt::Key_Right);
+  EXPECT_EQ(grid->Current(), (GridCell{2, 1}));
   Type("C");
   ASSERT_EQ(grid->OpenEditorKind(), CellEditor::List);
   Press(Qt::Key_Return);
