@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "core/atomic_file.h"
+#include "core/file_checks.h"
 #include "core/firmware.h"
 #include "core/language.h"
 
@@ -59,7 +60,8 @@ int HexInfo(const Args& args) {
   const HexLoadResult r = LoadHexFile(args.positional.front(), image);
   if (!r) {
     Say(10007001);
-    Say(text::kHexRejected, {ReasonText(r)});
+    if (r.error == HexError::CannotOpen) SayText(CannotOpenText(args.positional.front(), r.system));
+    else Say(text::kHexRejected, {ReasonText(r)});
     return kExitFailed;
   }
   std::printf("%s\n", Text(text::kHexLoads).c_str());

@@ -195,7 +195,8 @@ int FlashCommand(const Args& args) {
   const HexLoadResult loaded = LoadHexFile(args.positional.front(), image);
   if (!loaded) {
     ShowError(10007001);
-    Say(text::kHexRejected, {loaded.Reason()});
+    if (loaded.error == HexError::CannotOpen) SayText(CannotOpenText(args.positional.front(), loaded.system));
+    else Say(text::kHexRejected, {loaded.Reason()});
     return kExitFailed;
   }
   int result;

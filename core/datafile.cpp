@@ -57,6 +57,7 @@ std::vector<std::uint8_t> ReadPrefix(const fs::path& path, std::size_t count) {
 constexpr int kShorterNotice = 18110020;
 constexpr int kLongerNotice = 18110021;
 constexpr int kNoKeyNotice = 18110022;
+constexpr int kPasswordNotCarried = 18110031;
 
 // The first image byte a file of `size` bytes does not hold.
 int FirstMissingImageByte(std::uintmax_t size) {
@@ -303,7 +304,9 @@ OpenOutcome OpenDataFile(const fs::path& path, DataFileLoadResult* loaded) {
     return OpenOutcome::Failed;
   }
   ReportSizeNotice(r);
-  return InstallLoadedDataSet(path);
+  const OpenOutcome outcome = InstallLoadedDataSet(path);
+  if (outcome == OpenOutcome::Opened) CurrentFile().openedPassword = r.filePassword;
+  return outcome;
 }
 
 bool AskSaveIfModified(FileDialogs& dialogs) {
@@ -346,6 +349,12 @@ bool SaveToPath(const fs::path& path) {
   CurrentFile().folder = path.parent_path();
   CurrentFile().name = path.filename().string();
   Data().TakeSnapshot();
+  // The data password belongs to the program's security setting: say so
+  // once when a protected file's data goes out without one.
+  if (!CurrentFile().openedPassword.empty() && DataPassword().empty()) {
+    CurrentFile().openedPassword.clear();
+    ShowWarning(0, FormatText(Text(kPasswordNotCarried), {path.filename().string()}));
+  }
   return true;
 }
 

@@ -92,6 +92,9 @@ std::optional<std::array<std::string, 2>> ReadDataFilePreview(const std::filesys
 struct CurrentFileState {
   std::filesystem::path folder;
   std::string name = kDefaultDataFileName;
+  // The data password of the file the data set was opened from, until a
+  // save without a password has told the user that it is not carried over.
+  std::string openedPassword;
   std::filesystem::path Path() const { return folder / name; }
 };
 CurrentFileState& CurrentFile();

@@ -122,6 +122,7 @@ DataSetHost& CurrentHost() { return g_host ? *g_host : g_noHost; }
 
 void ResetFileNames() {
   CurrentFile().name = kDefaultDataFileName;
+  CurrentFile().openedPassword.clear();
   ExchangeFiles().exportName = kDefaultExportFileName;
   CurrentHost().ResetFileNames();
 }

@@ -97,5 +97,31 @@ TEST_F(DesktopFileSafetyTest, OpenNamesTheFileAndWarnsAboutACutOne) {
   EXPECT_EQ(CurrentFile().name, "cut.dat") << "the file is opened all the same";
 }
 
+TEST_F(DesktopFileSafetyTest, SavingAProtectedFilesDataWithoutAPasswordSaysSo) {
+  SetDataPassword("4321");
+  ASSERT_EQ(SaveDataFile(work / "locked.dat").code, 0);
+  SetDataPassword("");
+  dialogs.openAnswers = {work / "locked.dat"};
+  Frame().RunCommand(cmd::kOpen);
+  ASSERT_TRUE(prompt.shown.empty());
+
+  dialogs.saveAnswers = {work / "copy.dat", work / "again.dat"};
+  Frame().RunCommand(cmd::kSaveAs);
+  const std::string text = OnlyMessage();
+  EXPECT_NE(text.find("protected by a data password. \"copy.dat\" was saved without one"), std::string::npos)
+      << text;
+  Frame().RunCommand(cmd::kSaveAs);
+  EXPECT_TRUE(prompt.shown.empty()) << "said once";
+
+  // With a password of its own the program protects what it saves: nothing to say.
+  dialogs.openAnswers = {work / "locked.dat"};
+  Frame().RunCommand(cmd::kOpen);
+  SetDataPassword("99");
+  dialogs.saveAnswers = {work / "mine.dat"};
+  Frame().RunCommand(cmd::kSaveAs);
+  SetDataPassword("");
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
 }  // namespace
 }  // namespace zrp::test
