@@ -7,9 +7,12 @@
 #include "app/help.h"
 #include "app/main_frame.h"
 #include "app/startup.h"
+#include "comm/interrupt.h"
+#include "comm/radio_link.h"
 #include "core/image.h"
 #include "core/prompt.h"
 #include "editors/embedded_message_model.h"
+#include "platform/stop_signals.h"
 
 namespace zrp::app {
 
@@ -25,18 +28,26 @@ EditorForm* WithWideLines(EditorForm* form) {
 
 constexpr int kWritten = 10007028;
 constexpr int kChangeNotice = 10007031;
-constexpr int kNoAnswer = 10007003;
 
 // Runs a transceiver exchange of the view: the main window stays open
-// while it runs.
+// while it runs. A stop (a signal, or the main window told to close) ends
+// the exchange the way its failures do; the radio's state is reported and
+// the program ends.
 template <class F>
 void WithLink(EditorForm* form, F&& run) {
   auto* frame = dynamic_cast<MainFrame*>(form->window());
   if (!frame) return;
   form->Refresh();  // shows the buttons disabled
   frame->SetTransferRunning(true);
-  run(frame->App().Link());
+  {
+    StopSignals stop;
+    run(frame->App().Link());
+  }
   frame->SetTransferRunning(false);
+  if (InterruptReason() != 0) {
+    ReportInterrupt(frame->App().Link());
+    frame->EndAfterStop();
+  }
 }
 
 bool WriteMessage(EditorForm* form) {
@@ -44,14 +55,14 @@ bool WriteMessage(EditorForm* form) {
   WithLink(form, [form](RadioLink& link) {
     MessagePasswordAsker asker(form);
     const int result = WriteMessageWithPassword(link, asker);
-    if (result == 0) {
+    // An ending with 2 (the message was written, leaving program mode
+    // failed) has said so itself.
+    if (result == 0 && InterruptReason() == 0) {
       Message m;
       m.textId = kWritten;
       m.icon = Icon::Information;
       m.captionId = message::kWithPasswordTitle;
       CurrentPrompt().Ask(m);
-    } else if (result == 2) {
-      ShowError(kNoAnswer);
     }
   });
   // The password the transceiver accepted is kept in the data set.
