@@ -118,6 +118,7 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void ModelInformation();
   void ReadFromRadio();
   void WriteToRadio();
+  void RadioInformation();
   void CommunicationPort();
   void LanguageFileSetup();
   void Security();

@@ -15,6 +15,7 @@
 #include "app/dialogs/read_dialog.h"
 #include "app/dialogs/security_dialog.h"
 #include "app/dialogs/write_dialog.h"
+#include "app/service/radio_info_dialog.h"
 #include "app/help.h"
 #include "app/startup.h"
 #include "app/view_catalogue.h"
@@ -60,6 +61,7 @@ void MainFrame::RunCommand(int command) {
       {cmd::kModelInformation, &MainFrame::ModelInformation},
       {cmd::kReadFromRadio, &MainFrame::ReadFromRadio},
       {cmd::kWriteToRadio, &MainFrame::WriteToRadio},
+      {cmd::kRadioInformation, &MainFrame::RadioInformation},
       {cmd::kCommunicationPort, &MainFrame::CommunicationPort},
       {cmd::kLanguageFileSetup, &MainFrame::LanguageFileSetup},
       {cmd::kSecurity, &MainFrame::Security},
@@ -129,6 +131,14 @@ void MainFrame::WriteToRadio() {
   // radio unnoticed.
   if (!ConfirmOutOfBandWrite()) return;
   WriteDialog dialog(app_.Link(), this);
+  transferRunning_ = true;
+  dialog.exec();
+  transferRunning_ = false;
+  EndAfterStop();
+}
+
+void MainFrame::RadioInformation() {
+  RadioInfoDialog dialog(app_.Link(), this);
   transferRunning_ = true;
   dialog.exec();
   transferRunning_ = false;

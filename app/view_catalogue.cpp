@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/editor_form.h"
 #include "app/embedded_message_views.h"
+#include "app/service/support_utility_view.h"
 #include "app/signalling_views.h"
 #include "editors/advanced_settings_model.h"
 #include "editors/frequency_pairs.h"
@@ -41,7 +42,7 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, &MakeEmbeddedMessageView},
     {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, &MakeMessageWithPasswordView},
     {cmd::kAdvancedSettings, 10313000, "CSpecialView", F::Child, &MakeForm<AdvancedSettingsModel>},
-    {cmd::kSupportUtility, 10504001, "CSupportUtilView", F::Child, nullptr},
+    {cmd::kSupportUtility, 10504001, "CSupportUtilView", F::Child, &MakeSupportUtilityView},
 }};
 
 std::map<int, EditorFactory>& Replacements() {
