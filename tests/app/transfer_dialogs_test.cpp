@@ -156,6 +156,9 @@ TEST_F(TransferDialogsTest, ContinuousModeKeepsTheDialogOpen) {
   int writes = 0;
   WhenModal<WriteDialog>([&writes](WriteDialog* d) {
     EXPECT_FALSE(d->OptionsShown()) << "the options are hidden at first";
+    // The shortcut works in the active window: on a busy machine the dialog
+    // is modal a moment before it is active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     QTest::keyClick(d, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(d->OptionsShown());
     d->ContinuousBox()->setChecked(true);
