@@ -15,6 +15,13 @@ inline constexpr int kPrintPreview = 57609;
 inline constexpr int kExit = 207;
 // Model
 inline constexpr int kModelInformation = 32771;
+// Edit: the clipboard
+inline constexpr int kCut = 57635;
+inline constexpr int kCopy = 57634;
+inline constexpr int kPaste = 57637;
+inline constexpr bool IsClipboardCommand(int command) {
+  return command == kCut || command == kCopy || command == kPaste;
+}
 // Edit (editors)
 inline constexpr int kChannelInformation = 32904;
 inline constexpr int kChannelEdit = 32905;

@@ -1,10 +1,12 @@
 #include "app/grid_widget.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QThread>
 #include <memory>
 
 #include "app/grid_parts.h"
+#include "app/main_frame.h"
 #include "core/prompt.h"
 #include "platform/qt/clipboard.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr int kClipboardTries = 3;
 constexpr int kClipboardPauseMs = 20;
 constexpr int kClipboardFailedText = 10007022;
+constexpr int kNoteMs = 10000;
 
 struct MenuText {
   int command;
@@ -84,6 +87,50 @@ void GridWidget::RunCommand(int command) {
   }
 }
 
+bool GridWidget::Offers(int command) const {
+  const GridPopup popup = model_.Popup();
+  switch (command) {
+    case grid_command::kPaste: return popup != GridPopup::None && model_.CanPaste();
+    case grid_command::kCopy:
+    case grid_command::kDelete: return popup == GridPopup::CopyPasteDelete || popup == GridPopup::WithClip;
+    case grid_command::kToClip:
+    case grid_command::kToClipWithTitle: return popup == GridPopup::WithClip;
+    default: return false;
+  }
+}
+
+std::optional<GridWidget::ClipboardKey> GridWidget::ClipboardKeyOf(const QKeyEvent* key) {
+  if (key->matches(QKeySequence::Cut)) return ClipboardKey::Cut;
+  if (key->matches(QKeySequence::Copy)) return ClipboardKey::Copy;
+  if (key->matches(QKeySequence::Paste)) return ClipboardKey::Paste;
+  return std::nullopt;
+}
+
+bool GridWidget::RunClipboardKey(ClipboardKey key) {
+  switch (key) {
+    case ClipboardKey::Copy:
+      if (!Offers(grid_command::kCopy)) return false;
+      RunCommand(grid_command::kCopy);
+      return true;
+    case ClipboardKey::Cut:
+      if (!Offers(grid_command::kCopy) || !Offers(grid_command::kDelete)) return false;
+      RunCommand(grid_command::kCopy);
+      RunCommand(grid_command::kDelete);
+      return true;
+    case ClipboardKey::Paste:
+      if (!Offers(grid_command::kPaste)) return false;
+      RunCommand(grid_command::kPaste);
+      return true;
+  }
+  return false;
+}
+
+void GridWidget::ShowNote(const QString& note) {
+  if (note.isEmpty()) return;
+  lastNote_ = note;
+  if (auto* frame = dynamic_cast<MainFrame*>(window())) frame->ShowStatusMessage(note, kNoteMs);
+}
+
 QMenu* GridWidget::CreateContextMenu(QWidget* parent) {
   const GridPopup popup = model_.Popup();
   if (popup == GridPopup::None) return nullptr;
@@ -95,7 +142,7 @@ QMenu* GridWidget::CreateContextMenu(QWidget* parent) {
     a->setObjectName(QStringLiteral("gridCommand%1").arg(item.command));
     const int command = item.command;
     connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
-    if (command == grid_command::kPaste) a->setEnabled(model_.CanPaste());
+    if (command == grid_command::kPaste) a->setEnabled(Offers(command));
   };
   if (popup == GridPopup::PasteOnly) {
     add(kPasteItem);

@@ -135,6 +135,7 @@ bool GridWidget::CloseEditor(bool commit) {
     RefreshCells();
     AfterChange();
   }
+  if (commit) ShowNote(Q(model_.TakeNote()));
   return true;
 }
 

@@ -13,6 +13,10 @@ namespace zrp::app {
 using qt::Q;
 using qt::S;
 
+namespace {
+constexpr int kEditsElsewhereText = 18140002;
+}  // namespace
+
 // ---- Keys ----------------------------------------------------------------------------
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
@@ -24,6 +28,10 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   const bool still = mods & (Qt::ShiftModifier | Qt::ControlModifier);
   const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
   GridCell to = current_;
+  if (const auto clipboardKey = ClipboardKeyOf(event)) {
+    RunClipboardKey(*clipboardKey);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -70,6 +78,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
 void GridWidget::TypedKey(const QString& text) {
   const GridCell target = model_.EditTarget(current_);
   if (!ValidCell(target) || !model_.CellEnabled(target.row, target.column)) return;
+  // Keys meant for a cell whose editing starts elsewhere (a greyed cell, a
+  // row without its first value) never become another cell's content.
+  if (!(target == current_)) {
+    ShowNote(qt::Tr(kEditsElsewhereText));
+    return;
+  }
   switch (model_.EditorOf(target.row, target.column)) {
     case CellEditor::List: {
       // The first entry that begins with the character, or nothing at all.
@@ -93,6 +107,10 @@ void GridWidget::ClearKey() {
   const int first = FirstSelectedRow();
   const int last = LastSelectedRow();
   if (first == last && model_.ClearOpensEditor()) {
+    if (!(model_.EditTarget(current_) == current_)) {
+      ShowNote(qt::Tr(kEditsElsewhereText));  // nothing of another cell is cleared
+      return;
+    }
     BeginEdit(current_, QString());
     return;
   }

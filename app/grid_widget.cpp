@@ -209,7 +209,9 @@ bool GridWidget::IsColumnHelp(const QKeyEvent* key) const {
 }
 
 bool GridWidget::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && IsColumnHelp(static_cast<QKeyEvent*>(event))) {
+  // F1 and the clipboard keys are the grid's, not the window's.
+  if (event->type() == QEvent::ShortcutOverride &&
+      (IsColumnHelp(static_cast<QKeyEvent*>(event)) || ClipboardKeyOf(static_cast<QKeyEvent*>(event)))) {
     event->accept();
     return true;
   }

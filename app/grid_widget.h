@@ -85,6 +85,18 @@ class GridWidget : public QTableView {
   // ---- Row commands (grid_command ids) ----
   // Runs a context-menu command on the selected rows.
   void RunCommand(int command);
+  // Whether the model's context menu offers a command (Paste only while
+  // there is something to paste).
+  bool Offers(int command) const;
+  // Cut, Copy and Paste of the keys and the Edit menu: what the context
+  // menu's Copy, Paste and Delete do on the selected rows (Cut is Copy,
+  // then Delete). False when the grid does not offer it.
+  enum class ClipboardKey { Cut, Copy, Paste };
+  bool RunClipboardKey(ClipboardKey key);
+
+  // The last note shown in the status bar (a value stored otherwise than
+  // typed, a key the current cell cannot take).
+  QString LastNote() const { return lastNote_; }
   // The context menu of the model's popup with its commands (nullptr for
   // none); the caller owns it.
   QMenu* CreateContextMenu(QWidget* parent);
@@ -134,12 +146,16 @@ class GridWidget : public QTableView {
   int RowAtViewport(int y) const;
   bool IsColumnHelp(const QKeyEvent* key) const;
   bool PressRowLabel(QMouseEvent* event);
+  void ShowNote(const QString& note);
+  // The clipboard key of a key event, if it is one.
+  static std::optional<ClipboardKey> ClipboardKeyOf(const QKeyEvent* key);
 
   GridModel& model_;
   GridItems* items_;
   GridCell current_{1, 1};
   int anchorRow_ = 1;
   bool dragging_ = false;
+  QString lastNote_;
 
   // The in-place editor.
   CellEditor editorKind_ = CellEditor::None;

@@ -1,11 +1,16 @@
 #include "app/help.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QUrl>
 
 #include "core/language.h"
 #include "core/prompt.h"
+#include "platform/qt/qt_text.h"
 
 namespace zrp::app {
 
@@ -13,6 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kHelpName = "zrp417e-help.html";
+constexpr int kHelpTitle = 18140050;
 
 const char* AnchorOf(HelpPage page) {
   switch (page) {
@@ -46,11 +52,34 @@ bool OpenHelpAt(const std::string& anchor) {
   }
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
   if (!anchor.empty()) url.setFragment(QString::fromStdString(anchor));
-  if (!QDesktopServices::openUrl(url)) {
-    ShowError(18600007, FormatText(Text(18600007), {file.string()}));
-    return false;
-  }
+  // Without a web browser the page shows in the program's own viewer.
+  if (!QDesktopServices::openUrl(url)) ShowHelpViewer(url);
   return true;
+}
+
+QWidget* ShowHelpViewer(const QUrl& url) {
+  static QPointer<QWidget> viewer;
+  if (!viewer) {
+    viewer = new QWidget(QApplication::activeWindow(), Qt::Window);
+    viewer->setObjectName("helpViewer");
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(QStringLiteral("%1 - %2").arg(qt::TrPlain(kHelpTitle), QString::fromUtf8(kProductName)));
+    auto* layout = new QVBoxLayout(viewer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* browser = new QTextBrowser(viewer);
+    browser->setObjectName("helpBrowser");
+    browser->setOpenExternalLinks(true);
+    layout->addWidget(browser);
+    const QFontMetrics metrics(browser->font());
+    viewer->resize(metrics.horizontalAdvance(QString(90, u'x')), metrics.lineSpacing() * 40);
+  }
+  auto* browser = viewer->findChild<QTextBrowser*>("helpBrowser");
+  browser->setSource(url);
+  if (!url.fragment().isEmpty()) browser->scrollToAnchor(url.fragment());
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return viewer;
 }
 
 }  // namespace zrp::app

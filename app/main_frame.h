@@ -125,6 +125,10 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void ToggleTreeBar();
   void ToggleToolBar();
   void ToggleStatusBar();
+  void Cascade();
+  // Cut, Copy and Paste of the Edit menu, for the control that has the
+  // focus: an edit field's text or a grid's rows.
+  void EditClipboard(int command);
   void TileHorizontally();
   void TileVertically();
   void ArrangeIcons();

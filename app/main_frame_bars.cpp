@@ -113,6 +113,8 @@ void MainFrame::CreateActions() {
       {cmd::kNew, QKeySequence(Qt::CTRL | Qt::Key_N)},   {cmd::kOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
       {cmd::kSave, QKeySequence(Qt::CTRL | Qt::Key_S)},  {cmd::kPrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
       {cmd::kHelpTopics, QKeySequence(Qt::Key_F1)},      {cmd::kExit, QKeySequence(Qt::ALT | Qt::Key_F4)},
+      {cmd::kCut, QKeySequence::Cut},                    {cmd::kCopy, QKeySequence::Copy},
+      {cmd::kPaste, QKeySequence::Paste},
   };
   for (const Shortcut& s : shortcuts) {
     QAction* a = actions_.at(s.command);
@@ -249,7 +251,7 @@ void MainFrame::FillTree() {
   std::function<void(const std::vector<MenuItem>&, QTreeWidgetItem*)> add =
       [&](const std::vector<MenuItem>& list, QTreeWidgetItem* parent) {
         for (const MenuItem& item : list) {
-          if (item.IsSeparator()) continue;
+          if (item.IsSeparator() || cmd::IsClipboardCommand(item.command)) continue;  // editors only
           const QString text = item.sectionTitleId ? TrPlain(item.sectionTitleId) : TrPlain(item.textId);
           auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
           node->setText(0, text.isEmpty() ? TrPlain(item.textId) : text);

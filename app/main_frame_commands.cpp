@@ -3,18 +3,22 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 
 #include "app/commands.h"
 #include "app/dialogs/about_dialog.h"
+#include "app/dialogs/import_report_dialog.h"
 #include "app/dialogs/comm_port_dialog.h"
 #include "app/dialogs/language_setup_dialog.h"
 #include "app/dialogs/model_info_dialog.h"
 #include "app/dialogs/read_dialog.h"
 #include "app/dialogs/security_dialog.h"
 #include "app/dialogs/write_dialog.h"
+#include "app/grid_widget.h"
 #include "app/service/radio_info_dialog.h"
 #include "app/help.h"
 #include "app/startup.h"
@@ -77,7 +81,10 @@ void MainFrame::RunCommand(int command) {
   };
   switch (command) {
     case cmd::kExit: close(); return;
-    case cmd::kCascade: mdi_->cascadeSubWindows(); return;
+    case cmd::kCascade: Cascade(); return;
+    case cmd::kCut:
+    case cmd::kCopy:
+    case cmd::kPaste: EditClipboard(command); return;
     case cmd::kCloseAllWindows: {
       // The user's own choice: the editors are not told that the data set
       // is being replaced.
@@ -108,7 +115,31 @@ void MainFrame::FileNew() {
 void MainFrame::FileOpen() { OpenCommand(Dialogs()); }
 void MainFrame::FileSave() { SaveCommand(); }
 void MainFrame::FileSaveAs() { SaveAsCommand(Dialogs()); }
-void MainFrame::FileImport() { ImportCommand(Dialogs()); }
+void MainFrame::FileImport() {
+  ImportReport report;
+  ImportCommand(Dialogs(), &report);
+  if (report.Empty()) return;
+  ImportReportDialog dialog(report, this);
+  dialog.exec();
+}
+
+void MainFrame::EditClipboard(int command) {
+  QWidget* focus = QApplication::focusWidget();
+  // An edit field (a grid's open cell editor too) works on its own text.
+  if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+    if (command == cmd::kCut) edit->cut();
+    else if (command == cmd::kCopy) edit->copy();
+    else edit->paste();
+    return;
+  }
+  for (QWidget* w = focus; w; w = w->parentWidget()) {
+    if (auto* grid = dynamic_cast<GridWidget*>(w)) {
+      using Key = GridWidget::ClipboardKey;
+      grid->RunClipboardKey(command == cmd::kCut ? Key::Cut : command == cmd::kCopy ? Key::Copy : Key::Paste);
+      return;
+    }
+  }
+}
 void MainFrame::FileExport() { ExportCommand(Dialogs()); }
 
 void MainFrame::ModelInformation() {

@@ -66,6 +66,20 @@ void Tile(QMdiArea* mdi, bool horizontal) {
 void MainFrame::TileHorizontally() { Tile(mdi_, true); }
 void MainFrame::TileVertically() { Tile(mdi_, false); }
 
+void MainFrame::Cascade() {
+  mdi_->cascadeSubWindows();
+  // A window wider or taller than the room left behind its place shrinks
+  // to fit, so that nothing of it (its buttons) lies outside the workspace.
+  const QRect area = mdi_->viewport()->rect();
+  for (QMdiSubWindow* w : mdi_->subWindowList()) {
+    if (!w->isVisible() || w->isMinimized() || w->isMaximized()) continue;
+    const QRect g = w->geometry();
+    const int width = std::max(w->minimumWidth(), std::min(g.width(), area.right() + 1 - g.x()));
+    const int height = std::max(w->minimumHeight(), std::min(g.height(), area.bottom() + 1 - g.y()));
+    if (width != g.width() || height != g.height()) w->resize(width, height);
+  }
+}
+
 void MainFrame::ArrangeIcons() {
   // Minimised windows in a row along the bottom of the workspace.
   const QRect area = mdi_->viewport()->rect();

@@ -29,6 +29,10 @@ constexpr MenuRecord kFiveTone[] = {
 };
 
 constexpr MenuRecord kEdit[] = {
+    {cmd::kCut, 18140003},
+    {cmd::kCopy, 10004001},
+    {cmd::kPaste, 10004002},
+    kSeparator,
     {cmd::kChannelInformation, 10003305, 10305000},
     kSeparator,
     {cmd::kOptionalFeatures, 10003306, 10306000},

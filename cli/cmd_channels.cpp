@@ -59,8 +59,12 @@ int Import(const Args& args) {
   if (!PrepareSave(*out)) return kExitFailed;
   DataFileLoadResult loaded;
   if (OpenDataFile(args.positional[0], &loaded) != OpenOutcome::Opened) return kExitFailed;
-  if (ReadImportFile(args.positional[1]) != kImported) {
-    Say(text::kNothingImported);
+  // Every line left out or stored otherwise than written, before the result.
+  ImportReport report;
+  const int result = ReadImportFile(args.positional[1], &report);
+  for (const std::string& line : report.Lines()) SayText(line);
+  if (result != kImported) {
+    Say(result == kImportNothingFound ? import_text::kNothingFound : text::kNothingImported);
     return kExitFailed;
   }
   Say(text::kImported, {args.positional[1], std::to_string(Channels().TotalChannels())});

@@ -1,6 +1,7 @@
 #include "editors/channel_info_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/catalogue.h"
 #include "core/convert.h"
@@ -9,6 +10,7 @@
 #include "core/language.h"
 #include "core/prompt.h"
 #include "core/switches.h"
+#include "editors/written_values.h"
 
 namespace zrp {
 
@@ -170,8 +172,12 @@ CellStore ChannelInfoModel::StoreText(int row, int column, std::string_view text
   if (IsTone(field)) r = Channels().SetTone(zone_, channel, field, text, true);
   else r = Channels().SetFromText(zone_, channel, field, text);
   if (r < 0) return CellStore::Refused;
+  if (IsTone(field) && !ToneStoredAsWritten(text, CellText(row, column)))
+    note_ = FormatText(Text(channel_info_text::kToneAdjusted), {std::string(text), CellText(row, column)});
   return CellText(row, column) == before ? CellStore::Unchanged : CellStore::Stored;
 }
+
+std::string ChannelInfoModel::TakeNote() { return std::exchange(note_, std::string()); }
 
 CellStore ChannelInfoModel::StoreValue(int row, int column, int value) {
   const int field = FieldOf(column);

@@ -16,6 +16,7 @@ inline constexpr int kZoneLabel = 10305001;
 inline constexpr int kZoneTypeLabel = 10305002;
 inline constexpr int kChannelLabel = 10305501;
 inline constexpr int kVotingKeyQuestion = 10007073;
+inline constexpr int kToneAdjusted = 18140001;
 }  // namespace channel_info_text
 
 class ChannelInfoModel : public GridModel {
@@ -54,6 +55,7 @@ class ChannelInfoModel : public GridModel {
   EditLimits CellLimits(int row, int column) const override;
   CellStore StoreText(int row, int column, std::string_view text) override;
   CellStore StoreValue(int row, int column, int value) override;
+  std::string TakeNote() override;
   bool ClearRows(int firstRow, int lastRow, int column) override;
   GridPopup Popup() const override { return GridPopup::WithClip; }
   bool CopyRows(int firstRow, int lastRow) override;
@@ -74,6 +76,7 @@ class ChannelInfoModel : public GridModel {
 
  private:
   int zone_ = 0;
+  std::string note_;
 };
 
 }  // namespace zrp

@@ -160,7 +160,8 @@ class ChannelStore {
   // receive frequency cleared, which deletes the channel); -1 not possible;
   // -2 48 channels exist. An empty receive text on a missing channel is 1.
   int SetFrequency(int zone, int channel, int field, std::string_view text, bool showMessages);
-  // QT/DQT decode (5) or encode (6) from text. With copyToEncode (the
+  // QT/DQT decode (5) or encode (6) from text; letters count as capitals
+  // and a comma as the decimal point. With copyToEncode (the
   // interactive editors) a decode tone is copied to an unset encode tone.
   int SetTone(int zone, int channel, int field, std::string_view text, bool copyToEncode);
   // A list field's value; 1 stored, 0 not a value of the field (or a
@@ -176,8 +177,11 @@ class ChannelStore {
   void CopyRows(int zone, int firstRow, int lastRow);
   // Pastes the copied rows from firstRow on (as many rows as were copied),
   // or over firstRow..lastRow when a range is selected (the copied rows
-  // repeat to fill it). Rows past 16 are skipped. 1, 0 no room, -2 48
-  // channels, -1 nothing copied.
+  // repeat to fill it). Rows past 16 are skipped. Every pasted frequency
+  // goes through the band check as typing does: a value outside the band
+  // is stored as the check rewrote it, and the band message shows once for
+  // the receive and once for the transmit frequencies that were outside.
+  // 1, 0 no room, -2 48 channels, -1 nothing copied.
   int PasteRows(int zone, int firstRow, int lastRow = 0);
   // 1 when any channel in the rows was deleted.
   int DeleteRows(int zone, int firstRow, int lastRow);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/image.h"
@@ -66,6 +67,15 @@ void RemoveBit(int map, int pos);
 int GetBit(int map, int pos);
 void SetBit(int map, int pos, int value);
 void SetFreeBit(int zone, int channel, bool free);
+
+// ---- Frequencies (channel_store_values.cpp) ----
+// The band message of a receive or a transmit frequency.
+int BandMessage(bool receive);
+// Stores a frequency text that has been through the band check. A text that
+// cannot be stored leaves the frequency blank (and a transmit frequency
+// takes the encode tone with it); false then. With `fillTransmit` a receive
+// frequency also fills the transmit frequency.
+bool WriteFrequency(std::uint8_t* rec, bool receive, const std::string& checked, bool fillTransmit);
 
 // ---- Fields (channel_fields.cpp) ----
 struct FieldSlot;

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
+#include "core/convert.h"
+#include "core/prompt.h"
 #include "core/language.h"
 
 #include "editors/channel_store_internal.h"
@@ -37,6 +39,7 @@ int ChannelStore::PasteRows(int zone, int firstRow, int lastRow) {
   const int copied = static_cast<int>(clipboard_.rows.size());
   const int rows = lastRow >= firstRow && lastRow > 0 ? lastRow - firstRow + 1 : copied;
   int result = kDone;
+  bool outOfBand[2] = {false, false};  // receive, transmit
   for (int i = 0; i < rows && result == kDone; ++i) {
     const int target = firstRow + i;
     if (target < 1) continue;
@@ -62,8 +65,20 @@ int ChannelStore::PasteRows(int zone, int firstRow, int lastRow) {
     SetBit(zones::bit_map::kScanAdd, seq, src.scanAdd);
     SetBit(zones::bit_map::kVoiceScrambler, seq, src.voiceScrambler);
     ApplyFixUps(rec);
+    // The rows may come from a data set of another band: each frequency
+    // goes through the band check as if it had been typed.
+    for (const bool receive : {true, false}) {
+      const std::uint8_t* freq = rec + (receive ? record::kReceive : record::kTransmit);
+      if (FrequencyIsEmpty(freq)) continue;
+      std::string checked = FormatFrequency(freq);
+      if (!CheckFrequencyRange(checked)) outOfBand[receive ? 0 : 1] = true;
+      WriteFrequency(rec, receive, checked, false);
+    }
   }
   Notify();
+  // One message for each kind, however many rows it concerned.
+  for (const bool receive : {true, false})
+    if (outOfBand[receive ? 0 : 1]) ShowError(BandMessage(receive));
   return result;
 }
 

@@ -17,6 +17,51 @@ namespace zrp {
 
 using namespace store_detail;
 
+int store_detail::BandMessage(bool receive) { return receive ? 10007015 : 10007016; }
+
+bool store_detail::WriteFrequency(std::uint8_t* rec, bool receive, const std::string& checked, bool fillTransmit) {
+  std::uint8_t* freq = rec + (receive ? record::kReceive : record::kTransmit);
+  std::uint8_t& step = rec[receive ? record::kReceiveStep : record::kTransmitStep];
+  FrequencyBytes encoded;
+  const int code = EncodeFrequency(checked, CurrentFrequencyRange().isUhf != 0, encoded.data());
+  if (code < 0) {
+    std::fill_n(freq, kFrequencyBytes, kErased);
+    step = kNoStep;
+    if (!receive) PutU16(rec + record::kEncode, kSignalOff);
+    return false;
+  }
+  std::copy(encoded.begin(), encoded.end(), freq);
+  step = static_cast<std::uint8_t>(code);
+  if (receive && fillTransmit) {
+    std::copy(encoded.begin(), encoded.end(), rec + record::kTransmit);
+    rec[record::kTransmitStep] = step;
+  }
+  return true;
+}
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// A typed tone as the tone reader takes it: letters as capitals and a comma
+// as the decimal point, as in the frequency cells. The off text stays as it
+// is, whatever its case.
+std::string ToneAsTyped(std::string_view text) {
+  std::string t(text);
+  if (EqualsIgnoringCase(t, SignalOffText())) return SignalOffText();
+  for (char& c : t) {
+    if (c == ',') c = '.';
+    else c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return t;
+}
+
+}  // namespace
+
 int ChannelStore::SetFrequency(int zone, int channel, int field, std::string_view text, bool showMessages) {
   if ((field != kFieldReceive && field != kFieldTransmit) || !ValidZone(zone) || !ValidChannel(channel))
     return kNotPossible;
@@ -43,27 +88,10 @@ int ChannelStore::SetFrequency(int zone, int channel, int field, std::string_vie
 
   std::string checked(text);
   const bool inBand = CheckFrequencyRange(checked);
-  if (!inBand && showMessages) ShowError(receive ? 10007015 : 10007016);
+  if (!inBand && showMessages) ShowError(BandMessage(receive));
   std::uint8_t* rec = Record(zone, channel);
-  std::uint8_t* freq = rec + (receive ? record::kReceive : record::kTransmit);
-  std::uint8_t& step = rec[receive ? record::kReceiveStep : record::kTransmitStep];
-  FrequencyBytes encoded;
-  const int code = EncodeFrequency(checked, CurrentFrequencyRange().isUhf != 0, encoded.data());
-  int result = inBand ? kDone : kRejected;
-  if (code < 0) {
-    std::fill_n(freq, kFrequencyBytes, kErased);
-    step = kNoStep;
-    if (!receive) PutU16(rec + record::kEncode, kSignalOff);
-    result = kRejected;
-  } else {
-    const bool copyToTransmit = receive && FrequencyIsEmpty(rec + record::kTransmit);
-    std::copy(encoded.begin(), encoded.end(), freq);
-    step = static_cast<std::uint8_t>(code);
-    if (copyToTransmit) {
-      std::copy(encoded.begin(), encoded.end(), rec + record::kTransmit);
-      rec[record::kTransmitStep] = step;
-    }
-  }
+  const bool stored = WriteFrequency(rec, receive, checked, FrequencyIsEmpty(rec + record::kTransmit));
+  const int result = inBand && stored ? kDone : kRejected;
   DeleteEmptyZone(zone);
   return result;
 }
@@ -71,7 +99,7 @@ int ChannelStore::SetFrequency(int zone, int channel, int field, std::string_vie
 int ChannelStore::SetTone(int zone, int channel, int field, std::string_view text, bool copyToEncode) {
   std::uint8_t* rec = Record(zone, channel);
   if (!rec || (field != kFieldDecode && field != kFieldEncode)) return kNotPossible;
-  const std::uint16_t word = EncodeSignal(text);
+  const std::uint16_t word = EncodeSignal(ToneAsTyped(text));
   PutU16(rec + (field == kFieldDecode ? record::kDecode : record::kEncode), word);
   if (field == kFieldDecode) {
     if (channel_rules::ApplySpeakerUnmuteRule(rec)) Notify();

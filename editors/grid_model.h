@@ -100,6 +100,10 @@ class GridModel {
   virtual CellStore StoreText(int /*row*/, int /*column*/, std::string_view /*text*/) { return CellStore::Unchanged; }
   virtual CellStore StoreValue(int /*row*/, int /*column*/, int /*value*/) { return CellStore::Unchanged; }
   virtual bool StepCell(int /*row*/, int /*column*/, int /*direction*/) { return false; }
+  // What the user should know about the last store, for the status bar (a
+  // value the cell holds otherwise than it was typed); empty for nothing.
+  // Taking the note clears it.
+  virtual std::string TakeNote() { return {}; }
 
   // Delete or Backspace on a cell or on the selected rows.
   virtual bool ClearRows(int /*firstRow*/, int /*lastRow*/, int /*column*/) { return false; }

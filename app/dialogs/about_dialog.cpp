@@ -17,7 +17,7 @@ using qt::TrPlain;
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("aboutDialog");
-  setWindowTitle(TrPlain(10003902));
+  setWindowTitle(qt::TrTitle(10003902));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;

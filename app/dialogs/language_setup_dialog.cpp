@@ -14,6 +14,7 @@
 #include "app/fonts.h"
 #include "app/settings.h"
 #include "core/language.h"
+#include "core/prompt.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
@@ -21,6 +22,10 @@ namespace zrp::app {
 using qt::Q;
 using qt::Tr;
 using qt::TrPlain;
+
+namespace {
+constexpr int kNoSuchFolderText = 18140051;
+}  // namespace
 
 LanguageSetupDialog::LanguageSetupDialog(Settings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
   setObjectName("languageSetupDialog");
@@ -66,6 +71,14 @@ LanguageSetupDialog::LanguageSetupDialog(Settings& settings, QWidget* parent) : 
 void LanguageSetupDialog::accept() {
   Language& language = Language::Instance();
   const std::filesystem::path folder = folder_->text().trimmed().toStdString();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    // A folder that is not there would only be searched in vain.
+    ShowError(kNoSuchFolderText, FormatText(zrp::Text(kNoSuchFolderText), {folder.string()}));
+    folder_->setFocus(Qt::OtherFocusReason);
+    folder_->selectAll();
+    return;
+  }
   settings_.WriteLanguageFolder(folder);
   language.SetRememberedFolder(folder);
   if (languages_->count() > 0) {

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
 
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/qt_text.h"
@@ -82,11 +84,44 @@ QString FilterOf(const std::string& description, const std::string& extension) {
 
 QString Folder(const fs::path& folder) { return QString::fromStdString(folder.string()); }
 
+// The title of a file dialog: the command that asks, by file kind.
+struct DialogTitle {
+  std::string_view extension;
+  bool save;
+  int menuTextId;
+};
+constexpr DialogTitle kTitles[] = {
+    {"dat", false, 10003102},  // Open
+    {"dat", true, 10003104},   // Save As
+    {"itm", false, 10003105},  // Import
+    {"itm", true, 10003106},   // Export
+};
+
+QString TitleOf(const std::string& extension, bool save) {
+  for (const DialogTitle& t : kTitles)
+    if (t.extension == extension && t.save == save) return TrTitle(t.menuTextId);
+  return {};  // the dialog's own
+}
+
+// The open dialog with a preview: the file list gets the room, the preview
+// only what it needs.
+void MakeRoom(QFileDialog& dialog, QWidget* preview) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!grid) return;
+  const int previewColumn = grid->columnCount() - 1;
+  for (int c = 0; c < previewColumn; ++c) grid->setColumnStretch(c, 1);
+  grid->setColumnStretch(previewColumn, 0);
+  preview->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  const int listWidth = 2 * preview->sizeHint().width();
+  dialog.resize(std::max(dialog.sizeHint().width(), preview->sizeHint().width() + listWidth),
+                std::max(dialog.sizeHint().height(), preview->sizeHint().height() + 120));
+}
+
 }  // namespace
 
 std::optional<fs::path> QtFileDialogs::AskOpenPath(const std::string& description, const std::string& extension,
                                                    const fs::path& folder) {
-  QFileDialog dialog(MessageParent(), QString(), Folder(folder), FilterOf(description, extension));
+  QFileDialog dialog(MessageParent(), TitleOf(extension, false), Folder(folder), FilterOf(description, extension));
   dialog.setObjectName("openFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -95,6 +130,7 @@ std::optional<fs::path> QtFileDialogs::AskOpenPath(const std::string& descriptio
     auto* preview = new DataFilePreview(&dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
       grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    MakeRoom(dialog, preview);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                      [preview](const QString& path) { preview->ShowFile(path); });
   }
@@ -104,7 +140,7 @@ std::optional<fs::path> QtFileDialogs::AskOpenPath(const std::string& descriptio
 
 std::optional<fs::path> QtFileDialogs::AskSavePath(const std::string& description, const std::string& extension,
                                                    const fs::path& folder, const std::string& proposedName) {
-  QFileDialog dialog(MessageParent(), QString(), Folder(folder), FilterOf(description, extension));
+  QFileDialog dialog(MessageParent(), TitleOf(extension, true), Folder(folder), FilterOf(description, extension));
   dialog.setObjectName("saveFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

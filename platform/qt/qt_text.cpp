@@ -24,4 +24,11 @@ QString WithoutMnemonic(QString text) {
 
 QString TrPlain(int id) { return WithoutMnemonic(Tr(id)); }
 
+QString TrTitle(int id) {
+  QString title = TrPlain(id).trimmed();
+  for (const QString& dots : {QStringLiteral("..."), QStringLiteral("\u2026")})
+    if (title.endsWith(dots)) title.chop(dots.size());
+  return title.trimmed();
+}
+
 }  // namespace zrp::qt

@@ -12,6 +12,9 @@ QString Tr(int id);
 QString TrPlain(int id);
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 inline std::string S(const QString& s) { return s.toStdString(); }
+// A menu text as a window title: without mnemonic marks and without the
+// "..." that says the command opens a window ("Save &As..." -> "Save As").
+QString TrTitle(int id);
 // A menu text without '&' marks (a doubled "&&" stays one '&').
 QString WithoutMnemonic(QString text);
 

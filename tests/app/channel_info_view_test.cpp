@@ -14,6 +14,7 @@
 
 #include "app/grid_widget.h"
 #include "app_fixture.h"
+#include "channel_view_fixture.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/dataset.h"
@@ -30,28 +31,8 @@ namespace {
 
 using app::ChannelInfoView;
 
-class ChannelInfoViewTest : public ::testing::Test {
+class ChannelInfoViewTest : public ChannelViewTest {
  protected:
-  void SetUp() override {
-    Switches().multiZone = false;
-    MakeDataSet(0, 0);  // VHF, 136-174 MHz
-    Channels().Reset();
-    ApplyFrequencyLimits();
-    SetDecimalSeparator('.');
-  }
-  void TearDown() override { Switches().multiZone = false; }
-
-  // Opens the view (after the switches are set).
-  void Open() {
-    view = std::make_unique<ChannelInfoView>();
-    view->resize(1200, 700);
-    ShowActive(*view);
-    view->FocusFirstControl();
-    grid = view->Grid();
-    ASSERT_EQ(Focused(), grid);
-  }
-  int Col(int field) const { return view->Model().ColumnOfField(field); }
-  std::string Cell(int row, int field) const { return grid->ShownText(row, Col(field)).toStdString(); }
   void AddChannels(int zone, int first, int last) {
     for (int row = first; row <= last; ++row)
       ASSERT_EQ(Channels().SetFrequency(zone, row - 1, kFieldReceive, std::to_string(140 + row), false), 1);
@@ -72,16 +53,21 @@ class ChannelInfoViewTest : public ::testing::Test {
     Reactivate(*view, grid);
   }
 
-  ScriptedPrompt prompt;
-  std::unique_ptr<ChannelInfoView> view;
-  app::GridWidget* grid = nullptr;
 };
 
 TEST_F(ChannelInfoViewTest, TypingAReceiveFrequencyIntoAnEmptyRowMakesAChannel) {
   Open();
   // Typing in the power column of an empty row: only the receive frequency
-  // starts a channel, so the editor opens there with the typed digit.
+  // starts a channel, and keys meant for the power cell never become a
+  // frequency. Enter goes there; then the typing starts the channel.
   grid->SetCurrent({3, Col(kFieldPower)});
+  Type("14");
+  EXPECT_EQ(grid->OpenEditorKind(), CellEditor::None);
+  EXPECT_FALSE(grid->LastNote().isEmpty());
+  EXPECT_FALSE(Channels().ChannelExists(0, 2));
+  Press(Qt::Key_Return);
+  ASSERT_EQ(grid->OpenEditorKind(), CellEditor::Edit);
+  static_cast<QLineEdit*>(grid->EditorWidget())->clear();
   Type("145,5x25");  // a comma is a decimal point; letters and a second point are refused
   ASSERT_EQ(grid->OpenEditorKind(), CellEditor::Edit);
   EXPECT_EQ(grid->EditedCell(), (GridCell{3, Col(kFieldReceive)}));

@@ -186,6 +186,25 @@ TEST_F(CliTest, ExportAndImportChannelLists) {
   EXPECT_FALSE(fs::exists(dir / "uhf.dat"));
   EXPECT_EQ(Cli("import radio.dat uhf.itm -o uhf.dat --yes").status, 0);
 
+  // A damaged file: each line the import changed or left out is named on
+  // standard error; a file without usable lines writes nothing and fails.
+  std::ofstream(dir / "damaged.itm") << "\xEF\xBB\xBFTORVANE PGM\r\n[Radio Band]=VHF\r\n[Language]=English\r\n"
+                                        "$$,CNVDATA,ZN,CH,RXF,TXF,RXSIG,TXSIG\r\n"
+                                        "$,,1,1,abc,150,XYZ,88.5\r\n$,,9,99,150,150,Off,Off\r\n$,,1,2,150";
+  r = Cli("import radio.dat damaged.itm -o damaged.dat");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"Line 5, column 5: receive frequency \"abc\" was stored as 136.00000.",
+                           "Line 5, column 7: receive signal \"XYZ\" was stored as Off.", "Line 6, column 3: zone \"9\"",
+                           "Line 7: the file ends inside this line"})
+    EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+  EXPECT_NE(r.err.find("now holds 2 channels"), std::string::npos) << r.err;
+  std::ofstream(dir / "empty.itm") << "TORVANE PGM\n[Radio Band]=VHF\n[Language]=English\n";
+  r = Cli("import planned.dat empty.itm -o empty.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("now holds"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "empty.dat"));
+
   r = Cli("import radio.dat radio.dat -o x.dat");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("not valid"), std::string::npos) << r.err;

@@ -96,6 +96,35 @@ TEST_F(ChannelInfoTest, TonesFromTheListAndTyped) {
   EXPECT_EQ(model.CellText(1, decode), "88.5");
   EXPECT_EQ(model.StoreText(1, decode, "d8a9x"), CellStore::Stored);  // typed and normalised
   EXPECT_EQ(model.CellText(1, decode), "D777N");
+  model.TakeNote();
+}
+
+TEST_F(ChannelInfoTest, TypedTonesKeepTheirMeaningOrSaySoInTheNote) {
+  AddChannel(1, "150");
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool noted;  // stored otherwise than typed in more than its form
+  };
+  const Case cases[] = {
+      {"d023i", "D023I", false}, {"88,5", "88.5", false},  {"88.50", "88.5", false}, {"D023", "D023N", false},
+      {"off", "Off", false},     {"300", "254.1", true},   {"abc", "67.0", true},    {"88.55", "88.5", true},
+      {"D8A9X", "D777N", true},  {"D023X", "D023N", true},
+  };
+  for (const int field : {kFieldDecode, kFieldEncode}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + " in field " + std::to_string(field));
+      model.StoreText(1, Col(field), c.typed);
+      EXPECT_EQ(model.CellText(1, Col(field)), c.stored);
+      const std::string note = model.TakeNote();
+      EXPECT_EQ(!note.empty(), c.noted) << note;
+      if (c.noted) {
+        EXPECT_NE(note.find(c.typed), std::string::npos) << note;
+        EXPECT_NE(note.find(c.stored), std::string::npos) << note;
+      }
+      EXPECT_EQ(model.TakeNote(), "");  // taken once
+    }
+  }
 }
 
 TEST_F(ChannelInfoTest, RowCommands) {

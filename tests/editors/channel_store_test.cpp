@@ -414,6 +414,35 @@ TEST_F(StoreTest, PastingPastRowSixteenWritesOnlyTheRowsThatExist) {
   EXPECT_EQ(ChannelsOf(2), (std::vector<int>{3, 4}));
 }
 
+TEST_F(StoreTest, PastedFrequenciesGoThroughTheBandCheckOfTheDataSet) {
+  // Rows copied from a VHF data set, pasted into a UHF 450-520 one.
+  Fill(0, {0, 1, 2});
+  store.SetFrequency(0, 1, kFieldTransmit, "", false);  // receive only
+  store.CopyRows(0, 1, 3);
+  constexpr int kUhf450 = 3;
+  Data().ClearImage();
+  WriteModelIdentity(Image() + kModelBase, kUhf450, kModels[kUhf450].bandFirst);
+  Image()[kModelBase + model_block::kVariant] = 0xF0 | kVariantPlain;
+  NewDataSet();  // the copy outlives the data set
+  ASSERT_EQ(store.SetFrequency(0, 5, kFieldReceive, "455.5", false), 1);
+  prompt.shown.clear();
+
+  ASSERT_EQ(store.PasteRows(0, 1), 1);
+  // Stored as typing stores them, with the band message once for each side.
+  EXPECT_EQ(prompt.Ids(), (std::vector<int>{10007015, 10007016}));
+  for (int ch : {0, 1, 2}) EXPECT_EQ(Text(0, ch, kFieldReceive), "450.00000") << ch;
+  EXPECT_EQ(Text(0, 0, kFieldTransmit), "450.00000");
+  EXPECT_EQ(Text(0, 1, kFieldTransmit), "");  // still receive only
+  ExpectPacked();
+
+  // Rows of the data set's own band paste without a word.
+  prompt.shown.clear();
+  store.CopyRows(0, 6, 6);
+  ASSERT_EQ(store.PasteRows(0, 8), 1);
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_EQ(Text(0, 7, kFieldReceive), Text(0, 5, kFieldReceive));
+}
+
 TEST_F(StoreTest, PastedChannelsLoseReferencesTheDataSetCannotServe) {
   struct Case {
     const char* what;

@@ -172,9 +172,88 @@ TEST_F(ExchangeTest, LinesThatCannotBeUsedChangeNothing) {
                            "# a note\n"
                            "$$\n"
                            "$,,1,1,150,150\n";
-  EXPECT_EQ(ImportText(file), kImported);
+  ImportReport report;
+  EXPECT_EQ(ImportText(file, &report), kImportNothingFound);
   EXPECT_EQ(Data().ImageArray(), before);
   EXPECT_TRUE(prompt.shown.empty());
+  // Each line left out is named, at the field that made it unusable.
+  std::vector<std::pair<int, int>> named;
+  for (const ImportNote& n : report.notes) named.emplace_back(n.line, n.column);
+  const std::vector<std::pair<int, int>> expected = {{7, 3},  {8, 3},  {9, 4},  {10, 3}, {11, 5}, {12, 0},
+                                                     {12, 4}, {13, 0}, {16, 3}, {17, 3}, {18, 0}, {19, 0}};
+  EXPECT_EQ(named, expected);
+}
+
+TEST_F(ExchangeTest, TheReportOfADamagedFileNamesEveryLineItChanged) {
+  Fill(2, {4});
+  const std::string file = kInfo +
+                           "$$,CNVDATA,ZN,CH,RXF,TXF,RXSIG,TXSIG\n"
+                           "$,,1,1,abc,150,XYZ,88.50\n"      // 7
+                           "$,,1,2,999,,d023i,D023N\n"       // 8
+                           "$,,9,99,150,150,Off,Off\n"       // 9
+                           "$,,1,2,151,151.0125,Off,88.5\n"  // 10
+                           "$,,1,3,152.0";                    // 11, cut off
+  ImportReport report;
+  ASSERT_EQ(ImportText(file, &report), kImported);
+  EXPECT_TRUE(prompt.shown.empty());
+  // What the import stores is unchanged: the report only tells.
+  EXPECT_EQ(store.TotalChannels(), 3);
+  EXPECT_EQ(Text(0, 0, kFieldReceive), "136.00000");
+  EXPECT_EQ(Text(0, 0, kFieldDecode), "Off");
+  EXPECT_EQ(Text(0, 1, kFieldTransmit), "151.01250");
+  EXPECT_EQ(Text(0, 2, kFieldReceive), "152.00000");
+
+  struct Expected {
+    int line, column;
+    std::vector<std::string> mentions;
+  };
+  const Expected expected[] = {
+      {7, 5, {"\"abc\"", "136.00000"}},
+      {7, 7, {"\"XYZ\"", "Off"}},
+      {8, 5, {"\"999\"", "174.00000"}},
+      {8, 8, {"\"D023N\""}},
+      {9, 3, {"\"9\""}},
+      {10, 0, {"8"}},
+      {11, 0, {"5 fields", "names 8"}},
+      {11, 0, {}},
+  };
+  ASSERT_EQ(report.notes.size(), std::size(expected)) << ::testing::PrintToString(report.Lines());
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const ImportNote& n = report.notes[i];
+    SCOPED_TRACE(n.Shown());
+    EXPECT_EQ(n.line, expected[i].line);
+    EXPECT_EQ(n.column, expected[i].column);
+    for (const std::string& m : expected[i].mentions) EXPECT_NE(n.text.find(m), std::string::npos) << m;
+  }
+  EXPECT_EQ(report.Lines()[0].rfind("Line 7, column 5: ", 0), 0u);
+  EXPECT_EQ(report.Lines()[5].rfind("Line 10: ", 0), 0u);
+
+  // A file the program wrote itself reads back without a note.
+  const std::string exported = BuildExportText();
+  ImportReport clean;
+  ASSERT_EQ(ImportText(exported, &clean), kImported);
+  EXPECT_TRUE(clean.Empty()) << ::testing::PrintToString(clean.Lines());
+}
+
+TEST_F(ExchangeTest, AByteOrderMarkIsSkippedAndAFileWithoutLinesChangesNothing) {
+  const std::string file = kInfo + "$$,CNVDATA,ZN,CH,RXF,TXF,RXSIG,TXSIG\n$,,2,3,150,151,d023i,88,5\n";
+  std::string windows = "\xEF\xBB\xBF" + file;
+  for (std::size_t at = windows.find('\n'); at != std::string::npos; at = windows.find('\n', at + 2))
+    windows.insert(at, "\r");
+  ASSERT_EQ(ImportText(windows), kImported);
+  EXPECT_EQ(Text(1, 2, kFieldReceive), "150.00000");
+  EXPECT_EQ(Text(1, 2, kFieldDecode), "D023I");
+  EXPECT_TRUE(prompt.shown.empty());
+
+  BuildPlan();
+  const ImageBytes before = Data().ImageArray();
+  const std::string nothing[] = {kInfo, kInfo + "$$,CNVDATA,ZONE,CHAN,RX\n$,,1,1,150\n"};
+  for (const std::string& f : nothing) {
+    SCOPED_TRACE(f);
+    ImportReport report;
+    EXPECT_EQ(ImportText(f, &report), kImportNothingFound);
+    EXPECT_EQ(Data().ImageArray(), before);
+  }
 }
 
 TEST_F(ExchangeTest, FilesThatAreNoExportFilesAreRejected) {
@@ -242,8 +321,11 @@ TEST_F(ExchangeTest, TheFleetListIsImportedByEntryNumberOnThePlainModelOnly) {
 
   test::UseModel(test::kVhfE, kVariant0);
   const ImageBytes before = Data().ImageArray();
-  ASSERT_EQ(ImportText(file), kImported);
+  ImportReport report;
+  ASSERT_EQ(ImportText(file, &report), kImportNothingFound);
   EXPECT_EQ(Data().ImageArray(), before);
+  ASSERT_EQ(report.notes.size(), 1u);
+  EXPECT_EQ(report.notes[0].line, 6);
 }
 
 // File dialogs that answer with fixed paths and record what they were shown.
