@@ -28,8 +28,8 @@ struct KeyPlace {
 };
 constexpr KeyPlace kKeys[] = {
     {1, QRect(69, 76, 12, 34)},
-    {2, QRect(68, 153, 13, 16)},
-    {3, QRect(68, 171, 13, 16)},
+    {2, QRect(68, 150, 13, 17)},
+    {3, QRect(68, 173, 13, 17)},
 };
 
 const QColor kBody(0x3a, 0x3f, 0x44);
@@ -75,7 +75,7 @@ void DrawKey(QPainter& p, const QRect& r, bool lit) {
     QColor glow = kLit;
     glow.setAlpha(90);
     p.setBrush(glow);
-    p.drawRoundedRect(QRectF(r).adjusted(-5, -5, 5, 5), 6, 6);
+    p.drawRoundedRect(QRectF(r).adjusted(-2.5, -2.5, 2.5, 2.5), 4, 4);
   }
   p.setPen(QPen(kBodyEdge, 1.5));
   p.setBrush(lit ? kLit : kKey);
@@ -139,6 +139,12 @@ void KeyImageView::Paint(QPainter& p, int row, bool lit) const {
   const QString hold = TrPlain(keys.HeaderTextId(kKeyHoldColumn)) + ": " + Q(keys.CellText(row, kKeyHoldColumn));
   p.drawText(QRect(6, 328, kPictureSize.width() - 12, 18), Qt::AlignLeft | Qt::AlignVCenter, press);
   p.drawText(QRect(6, 348, kPictureSize.width() - 12, 18), Qt::AlignLeft | Qt::AlignVCenter, hold);
+}
+
+QRect KeyImageView::KeyArea(int row) {
+  for (const KeyPlace& k : kKeys)
+    if (k.row == row) return k.rect;
+  return {};
 }
 
 QImage KeyImageView::Picture(int row, bool lit) const {

@@ -24,6 +24,8 @@ class KeyImageView final : public EditorView {
   bool HighlightLit() const { return lit_; }
   // The picture with the row's key lit or not (0: the bare picture).
   QImage Picture(int row, bool lit) const;
+  // Where a row's key sits in the picture.
+  static QRect KeyArea(int row);
 
   void Refresh() override { update(); }
   QSize sizeHint() const override;

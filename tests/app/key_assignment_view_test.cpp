@@ -5,6 +5,7 @@
 #include "app/key_assignment_view.h"
 
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "app/grid_widget.h"
@@ -112,11 +113,15 @@ TEST_F(KeyAssignmentViewTest, TheKeyImageFollowsTheCurrentRowAndBlinks) {
   EXPECT_EQ(image->SelectedRow(), 1);
   const bool lit = image->HighlightLit();
   EXPECT_TRUE(WaitFor([&] { return image->HighlightLit() != lit; }, 3000));
-  // Each key lights where it is; the bare picture has none lit.
-  const QImage bare = image->Picture(0, false);
-  EXPECT_EQ(image->Picture(1, false), bare);
-  for (int row : {1, 2, 3}) EXPECT_NE(image->Picture(row, true), bare) << row;
-  EXPECT_NE(image->Picture(2, true), image->Picture(3, true));
+  // Each key lights where it is, and only there.
+  for (int row : {1, 2, 3}) {
+    const QImage lit = image->Picture(row, true);
+    const QImage unlit = image->Picture(row, false);
+    for (int other : {1, 2, 3}) {
+      const QRect area = KeyImageView::KeyArea(other);
+      EXPECT_EQ(lit.copy(area) != unlit.copy(area), other == row) << row << " " << other;
+    }
+  }
 
   // Closing the key assignment window leaves the bare picture.
   Frame().EditorWindow(cmd::kKeyAssignment)->close();

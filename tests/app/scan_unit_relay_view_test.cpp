@@ -14,6 +14,7 @@
 #include "core/dataset.h"
 #include "core/image.h"
 #include "editors/channel_store.h"
+#include "editors/fleet_list.h"
 #include "editors/scan_model.h"
 #include "editors/unit_relay_model.h"
 #include "widget_helpers.h"

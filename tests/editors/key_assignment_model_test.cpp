@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/dataset.h"
 #include "core/keys.h"
 #include "core/language.h"
 #include "core/switches.h"
@@ -307,6 +308,20 @@ TEST_F(KeyAssignmentTest, AVotingZoneTypeTakesTheScanKeysOffTheGrid) {
   EXPECT_EQ(grid.CellText(kSide2Row, P), Text(10307501));
   const auto codes = Codes(grid.CellEntries(kSide2Row, P));
   EXPECT_EQ(std::count(codes.begin(), codes.end(), 51), 0);
+}
+
+TEST_F(KeyAssignmentTest, AChangeToVariant0TakesItsFunctionsOffTheKeys) {
+  ASSERT_EQ(grid.StoreValue(kSide1Row, P, 59), CellStore::Stored);
+  ASSERT_EQ(grid.StoreValue(kSide2Row, P, 40), CellStore::Stored);
+  ASSERT_EQ(grid.StoreValue(kSide2Row, H, 64), CellStore::Stored);
+  ModelSelection s = CurrentSelection();
+  s.variant = kVariant0;
+  ApplyModelChangeMask(s, WorkOutModelChange(s).mask);
+  ASSERT_TRUE(ModelView().IsVariant0());
+  EXPECT_EQ(Record(0), Ms(N, N, N, 1000));
+  EXPECT_EQ(Record(1), Ms(40, N, N, 1000));  // the press function stays
+  EXPECT_EQ(grid.CellText(kSide1Row, P), Text(10307501));
+  EXPECT_EQ(grid.CellText(kSide2Row, H), Text(10307501));
 }
 
 TEST_F(KeyAssignmentTest, CellsAreFoundByTheirKeyRecords) {
