@@ -276,7 +276,9 @@ int KeyGridModel::RecordOfRow(int row) {
 
 int KeyGridModel::HeaderTextId(int column) const { return ValidColumn(column) ? kColumns[column].headerId : 0; }
 int KeyGridModel::ColumnWidth(int column) const { return ValidColumn(column) ? kColumns[column].width : 0; }
-std::string_view KeyGridModel::ColumnName(int column) const { return ValidColumn(column) ? kColumns[column].name : ""; }
+std::string KeyGridModel::ColumnName(int column) const {
+  return ValidColumn(column) ? std::string(kColumns[column].name) : std::string();
+}
 
 std::string KeyGridModel::RowLabel(int row) const {
   return RecordOfRow(row) < 0 ? std::string() : Text(kRows[row - 1].labelId);
