@@ -72,13 +72,7 @@ struct NumberSpec {
 // A number without an off value, and a time in milliseconds shown and typed
 // in seconds.
 inline NumberSpec Numbers(int address, int width, long min, long max, long step = 1) {
-  NumberSpec s{};
-  s.address = address;
-  s.width = width;
-  s.min = min;
-  s.max = max;
-  s.step = step;
-  return s;
+  return {address, width, min, max, step, std::nullopt, 10300003, 1, 1, 0, false};
 }
 inline NumberSpec Milliseconds(int address, long min, long max, long step, int decimals) {
   NumberSpec s = Numbers(address, 2, min, max, step);
