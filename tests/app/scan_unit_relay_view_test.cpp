@@ -17,6 +17,7 @@
 #include "editors/fleet_list.h"
 #include "editors/scan_model.h"
 #include "editors/unit_relay_model.h"
+#include "platform/qt/qt_text.h"
 #include "widget_helpers.h"
 
 namespace zrp::test {
@@ -108,6 +109,20 @@ TEST_F(SettingsViewTest, UnitRelayPairsAndTheFleetIdListAreEditedWithKeys) {
   Frame().RefreshEditors();
   EXPECT_EQ(list->ShownText(3, 1), "101");
   EXPECT_EQ(list->ShownText(3, 2), "1001");
+}
+
+TEST_F(SettingsViewTest, ToolBarAndTreeCommandsOpenTheEditors) {
+  app::SetFactoryForTesting(cmd::kKeyAssignment, nullptr);  // the real editor
+  ASSERT_TRUE(Start());
+  // The K and S buttons and the tree bar run the commands' actions.
+  for (int command : {cmd::kKeyAssignment, cmd::kScanInformation, cmd::kUnitRelay}) {
+    SCOPED_TRACE(command);
+    QAction* action = Frame().Action(command);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_NE(Frame().Editor(command), nullptr);
+    EXPECT_NE(Frame().StatusMessage(), qt::Tr(18600004));  // "not available"
+  }
 }
 
 TEST_F(SettingsViewTest, ReplacingTheDataSetClosesTheEditors) {
