@@ -42,8 +42,8 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Backspace: ClearKey(); return;
     case Qt::Key_Up: to.row -= 1; MoveCurrent(to, shift); return;
     case Qt::Key_Down: to.row += 1; MoveCurrent(to, shift); return;
-    case Qt::Key_Left: to.column -= 1; MoveCurrent(to, false); return;
-    case Qt::Key_Right: to.column += 1; MoveCurrent(to, false); return;
+    case Qt::Key_Left: MoveCurrent(model_.CellLeftRight(current_, -1), false); return;
+    case Qt::Key_Right: MoveCurrent(model_.CellLeftRight(current_, +1), false); return;
     case Qt::Key_PageUp: to.row -= page; MoveCurrent(to, false); return;
     case Qt::Key_PageDown: to.row += page; MoveCurrent(to, false); return;
     case Qt::Key_Home:
@@ -106,7 +106,7 @@ void GridWidget::TypedKey(const QString& text) {
 void GridWidget::ClearKey() {
   const int first = FirstSelectedRow();
   const int last = LastSelectedRow();
-  if (first == last && model_.ClearOpensEditor()) {
+  if (first == last && model_.ClearOpensEditorAt(current_)) {
     if (!(model_.EditTarget(current_) == current_)) {
       ShowNote(qt::Tr(kEditsElsewhereText));  // nothing of another cell is cleared
       return;

@@ -7,12 +7,16 @@
 #include "app/commands.h"
 #include "app/editor_form.h"
 #include "app/embedded_message_views.h"
+#include "app/key_assignment_view.h"
+#include "app/key_image_view.h"
 #include "app/service/support_utility_view.h"
 #include "app/signalling_views.h"
 #include "editors/advanced_settings_model.h"
 #include "editors/frequency_pairs.h"
 #include "editors/mdc1200_model.h"
+#include "editors/scan_model.h"
 #include "editors/two_tone_model.h"
+#include "editors/unit_relay_model.h"
 
 namespace zrp::app {
 
@@ -25,16 +29,16 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, &MakeChannelInfoView},
     {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, nullptr},
     {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, nullptr},
-    {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, nullptr},
-    {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, nullptr},
-    {cmd::kScanInformation, 10308000, "CScanView", F::Child, nullptr},
+    {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, &MakeKeyAssignmentView},
+    {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, &MakeKeyImageView},
+    {cmd::kScanInformation, 10308000, "CScanView", F::Child, &MakeForm<ScanModel>},
     {cmd::kFiveToneSystem, 10316000, "CSysParamView", F::Child, &MakeFiveToneSystemView},
     {cmd::kFiveToneEncodeDecode, 10317000, "CEncDecView", F::Child, &MakeFiveToneCodesView},
     {cmd::kDecodeConfiguration, 18600020, "CDecodeConfigView", F::Child, &MakeDecodeConfigurationView},
     {cmd::kFiveToneMakerTone, 10318000, "CTorvaneToneView", F::Child, &MakeMakerToneView},
     {cmd::kDtmf, 10309000, "CDtmfView", F::Child, &MakeDtmfView},
     {cmd::kTwoTone, 10310000, "CTwoToneView", F::Child, &MakeForm<TwoToneModel>},
-    {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, nullptr},
+    {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, &MakeForm<UnitRelayModel>},
     {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, &MakeForm<Mdc1200Model>},
     {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
     {cmd::kEmergency, 10312000, "CEmerView", F::Special, nullptr},

@@ -69,6 +69,18 @@ struct NumberSpec {
   bool zeroIsOff = false;   // a typed value that reads as 0 stores off
 };
 
+// A number without an off value, and a time in milliseconds shown and typed
+// in seconds.
+inline NumberSpec Numbers(int address, int width, long min, long max, long step = 1) {
+  return {address, width, min, max, step, std::nullopt, 10300003, 1, 1, 0, false};
+}
+inline NumberSpec Milliseconds(int address, long min, long max, long step, int decimals) {
+  NumberSpec s = Numbers(address, 2, min, max, step);
+  s.divisor = 1000;
+  s.decimals = decimals;
+  return s;
+}
+
 class NumberField : public Field {
  public:
   explicit NumberField(NumberSpec spec) : s_(spec) {}

@@ -26,8 +26,8 @@ constexpr Range kIdRange{1000, 4999, 999};
 
 bool Valid(int entry) { return entry >= 0 && entry < kFleetListEntries; }
 
-std::string Shown(long stored, const Range& r) {
-  if (stored == kAll) return Text(kAllTextId);
+std::string Shown(const FleetIdPair& pair, long stored, const Range& r) {
+  if (pair.wildcard && stored == kAll) return Text(kAllTextId);
   const long shown = stored + r.offset;
   return shown >= r.min && shown <= r.max ? std::to_string(shown) : std::string();
 }
@@ -47,13 +47,36 @@ long StoredValue(const FleetIdPair& pair, std::string_view text, const Range& r)
   if (pair.acceptsAllText && ReadsAsAllText(text)) return kAll;
   const auto n = ParseInteger(text);
   if (!n) return -1;
-  if (*n == 0) return kAll;
+  if (*n == 0 && pair.wildcard) return kAll;
   return std::clamp(*n, r.min, r.max) - r.offset;
 }
 
 void ClearPair(const FleetIdPair& pair) {
   Image()[pair.fleetAddress] = kFleetUnset;
   PutU16(Image() + pair.idAddress, kIdUnset);
+}
+
+std::uint8_t StoredFleet(const FleetIdPair& pair) { return Image()[pair.fleetAddress]; }
+std::uint16_t StoredId(const FleetIdPair& pair) { return GetU16(Image() + pair.idAddress); }
+
+// The other half of a pair once one half has been set.
+void CompleteFleet(const FleetIdPair& pair) {
+  if (StoredFleet(pair) == kFleetUnset)
+    Image()[pair.fleetAddress] = static_cast<std::uint8_t>(pair.wildcard ? kAll : kFleetRange.min - kFleetRange.offset);
+}
+void CompleteId(const FleetIdPair& pair) {
+  if (StoredId(pair) == kIdUnset)
+    PutU16(Image() + pair.idAddress, static_cast<std::uint16_t>(pair.wildcard ? kAll : kIdRange.min - kIdRange.offset));
+}
+
+// One step of a stored value within a range (stored numbers), passing
+// through "all" where the pair has it.
+long Stepped(const FleetIdPair& pair, long stored, long unset, const Range& r, int direction) {
+  const long min = r.min - r.offset;
+  const long max = r.max - r.offset;
+  if (!pair.wildcard) return SpinValue(stored, max, min, 1, direction);
+  if (stored == unset) return kAll;
+  return SpinValueWithList(stored, max, min, 1, direction, {kAll});
 }
 
 }  // namespace
@@ -76,13 +99,13 @@ void ClearFleetListEntry(int entry) {
 }
 
 std::string FleetText(const FleetIdPair& pair) {
-  const std::uint8_t v = Image()[pair.fleetAddress];
-  return v == kFleetUnset ? std::string() : Shown(v, kFleetRange);
+  const std::uint8_t v = StoredFleet(pair);
+  return v == kFleetUnset ? std::string() : Shown(pair, v, kFleetRange);
 }
 
 std::string IdText(const FleetIdPair& pair) {
-  const std::uint16_t v = GetU16(Image() + pair.idAddress);
-  return v == kIdUnset ? std::string() : Shown(v, kIdRange);
+  const std::uint16_t v = StoredId(pair);
+  return v == kIdUnset ? std::string() : Shown(pair, v, kIdRange);
 }
 
 bool StoreFleet(const FleetIdPair& pair, std::string_view text) {
@@ -93,7 +116,7 @@ bool StoreFleet(const FleetIdPair& pair, std::string_view text) {
   const long v = StoredValue(pair, text, kFleetRange);
   if (v < 0) return false;
   Image()[pair.fleetAddress] = static_cast<std::uint8_t>(v);
-  if (GetU16(Image() + pair.idAddress) == kIdUnset) PutU16(Image() + pair.idAddress, kAll);
+  CompleteId(pair);
   return true;
 }
 
@@ -105,8 +128,24 @@ bool StoreId(const FleetIdPair& pair, std::string_view text) {
   const long v = StoredValue(pair, text, kIdRange);
   if (v < 0) return false;
   PutU16(Image() + pair.idAddress, static_cast<std::uint16_t>(v));
-  if (Image()[pair.fleetAddress] == kFleetUnset) Image()[pair.fleetAddress] = kAll;
+  CompleteFleet(pair);
   return true;
+}
+
+bool StepFleet(const FleetIdPair& pair, int direction) {
+  const std::uint8_t fleet = StoredFleet(pair);
+  const std::uint16_t id = StoredId(pair);
+  Image()[pair.fleetAddress] = static_cast<std::uint8_t>(Stepped(pair, fleet, kFleetUnset, kFleetRange, direction));
+  CompleteId(pair);
+  return StoredFleet(pair) != fleet || StoredId(pair) != id;
+}
+
+bool StepId(const FleetIdPair& pair, int direction) {
+  const std::uint8_t fleet = StoredFleet(pair);
+  const std::uint16_t id = StoredId(pair);
+  PutU16(Image() + pair.idAddress, static_cast<std::uint16_t>(Stepped(pair, id, kIdUnset, kIdRange, direction)));
+  CompleteFleet(pair);
+  return StoredFleet(pair) != fleet || StoredId(pair) != id;
 }
 
 }  // namespace zrp

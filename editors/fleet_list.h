@@ -21,6 +21,11 @@ struct FleetIdPair {
   int fleetAddress;
   int idAddress;
   bool acceptsAllText;
+  // Pairs with "all" (the fleet/ID list, the target) make the other half
+  // "all" when it is not set. The unit's own pair and the base pair have no
+  // "all": a typed 0 is clamped like any other number, and the other half,
+  // when not set, becomes its lowest number (fleet 100, ID 1000).
+  bool wildcard = true;
 };
 
 // Entry 0..7 of the fleet/ID list.
@@ -43,5 +48,10 @@ std::string IdText(const FleetIdPair& pair);
 // "all". A text holding no number stores nothing (false).
 bool StoreFleet(const FleetIdPair& pair, std::string_view text);
 bool StoreId(const FleetIdPair& pair, std::string_view text);
+// One spin step, wrapping from the highest number to the lowest and back;
+// with "all" the cycle passes through it, and a half that is not set steps
+// to "all". The other half follows as when typing. True when bytes changed.
+bool StepFleet(const FleetIdPair& pair, int direction);
+bool StepId(const FleetIdPair& pair, int direction);
 
 }  // namespace zrp

@@ -96,6 +96,11 @@ class GridModel {
   // empty text (the user commits or cancels the clearing); false clears the
   // row through ClearRows at once. A range of rows always goes to ClearRows.
   virtual bool ClearOpensEditor() const { return false; }
+  // The same for one cell, where a grid's columns differ.
+  virtual bool ClearOpensEditorAt(GridCell /*cell*/) const { return ClearOpensEditor(); }
+  // Where Left (direction -1) or Right (+1) moves; the grid keeps the
+  // current cell when the answer lies outside the cells.
+  virtual GridCell CellLeftRight(GridCell cell, int direction) const { return {cell.row, cell.column + direction}; }
 
   virtual CellStore StoreText(int /*row*/, int /*column*/, std::string_view /*text*/) { return CellStore::Unchanged; }
   virtual CellStore StoreValue(int /*row*/, int /*column*/, int /*value*/) { return CellStore::Unchanged; }
