@@ -22,6 +22,7 @@ inline constexpr int kExitUsage = 64;      // wrong usage
 struct OptionSpec {
   std::string_view name;  // "--model", "-o"
   bool takesValue;
+  bool emptyAllowed = false;  // an empty value means something ("--new ''")
 };
 
 struct Args {
@@ -36,6 +37,8 @@ struct Args {
 inline constexpr OptionSpec kCommonOptions[] = {{"--help", false}, {"--yes", false}, {"--encrypt", false}};
 
 // Parses argv after the command name; on error reports it and returns nullopt.
+// "--" ends the options; an option with a value may be given once, and its
+// value may be empty only where the option says so.
 std::optional<Args> Parse(const std::vector<std::string>& argv, const std::vector<OptionSpec>& accepted,
                           std::string_view command);
 

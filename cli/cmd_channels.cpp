@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/wording.h"
 #include "core/atomic_file.h"
 #include "core/datafile.h"
 #include "core/file_checks.h"
@@ -67,7 +68,8 @@ int Import(const Args& args) {
     Say(result == kImportNothingFound ? import_text::kNothingFound : text::kNothingImported);
     return kExitFailed;
   }
-  Say(text::kImported, {args.positional[1], std::to_string(Channels().TotalChannels())});
+  const int channels = Channels().TotalChannels();
+  Say(channels == 1 ? wording::kImportedOne : text::kImported, {args.positional[1], std::to_string(channels)});
   NoteDataPassword(loaded);
   return SaveOutput(*out);
 }

@@ -14,6 +14,7 @@
 #include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 #include "core/zones.h"
 
 namespace zrp::cli {
@@ -130,11 +131,7 @@ Summary Count(const std::uint8_t* image) {
   return s;
 }
 
-std::string Field(const std::uint8_t* p, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s.push_back(p[i] >= 0x20 && p[i] < 0x7F ? static_cast<char>(p[i]) : '.');
-  return s;
-}
+std::string Field(const std::uint8_t* p, int n) { return SafeText(std::span<const std::uint8_t>(p, static_cast<std::size_t>(n))); }
 
 void Line(int labelId, const std::string& value) {
   std::printf("%-18s %s\n", (Text(labelId) + ":").c_str(), value.c_str());
@@ -174,19 +171,13 @@ int Info(const Args& args) {
   return kExitOk;
 }
 
+// A JSON string of the safe form of a text: valid UTF-8 without control
+// characters, so only quotes and backslashes need escaping.
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x20 || c >= 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
+  for (char c : SafeText(s)) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
   }
   return out + "\"";
 }

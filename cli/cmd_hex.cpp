@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/wording.h"
 #include "core/atomic_file.h"
 #include "core/file_checks.h"
 #include "core/firmware.h"
@@ -12,14 +13,14 @@ namespace zrp::cli {
 
 namespace {
 
-struct HexReasonText {
+struct ReasonEntry {
   HexError error;
   int textId;
 };
 
 // Every reason has a text; the line number, record type or byte value is
 // filled in where the text has a place for it.
-constexpr HexReasonText kHexReasons[] = {
+constexpr ReasonEntry kHexReasons[] = {
     {HexError::CannotOpen, 18800070},        {HexError::NoColon, 18800071},
     {HexError::EvenLength, 18800072},        {HexError::TooShort, 18800073},
     {HexError::BadDigit, 18800074},          {HexError::CountMismatch, 18800075},
@@ -27,6 +28,8 @@ constexpr HexReasonText kHexReasons[] = {
     {HexError::EndRecordMisspelt, 18800078}, {HexError::UnsupportedType, 18800079},
     {HexError::AddressTooHigh, 18800080},    {HexError::NoEndRecord, 18800081},
     {HexError::NoArea, 18800082},            {HexError::UnknownVersion, 18800083},
+    {HexError::EmptyFirstLine, wording::kEmptyFirstLine},
+    {HexError::RecordAfterEmptyLine, wording::kRecordAfterEmptyLine},
 };
 
 std::string Hex(unsigned value, int digits) {
@@ -35,8 +38,10 @@ std::string Hex(unsigned value, int digits) {
   return buf;
 }
 
-std::string ReasonText(const HexLoadResult& r) {
-  for (const HexReasonText& t : kHexReasons) {
+}  // namespace
+
+std::string HexReasonText(const HexLoadResult& r) {
+  for (const ReasonEntry& t : kHexReasons) {
     if (t.error != r.error) continue;
     switch (r.error) {
       case HexError::CannotOpen: return FormatText(Text(t.textId), {SystemErrorText(r.system)});
@@ -45,13 +50,13 @@ std::string ReasonText(const HexLoadResult& r) {
       case HexError::NoArea:
       case HexError::UnknownVersion: return FormatText(Text(t.textId), {Hex(r.value, 2)});
       case HexError::NoEndRecord: return Text(t.textId);
+      case HexError::RecordAfterEmptyLine:
+        return FormatText(Text(t.textId), {std::to_string(r.emptyLine), std::to_string(r.line)});
       default: return FormatText(Text(t.textId), {std::to_string(r.line)});
     }
   }
   return r.Reason();
 }
-
-}  // namespace
 
 int HexInfo(const Args& args) {
   if (args.positional.empty()) return Usage(text::kMissingArgument, {"FILE.hex"});
@@ -61,7 +66,7 @@ int HexInfo(const Args& args) {
   if (!r) {
     Say(10007001);
     if (r.error == HexError::CannotOpen) SayText(CannotOpenText(args.positional.front(), r.system));
-    else Say(text::kHexRejected, {ReasonText(r)});
+    else Say(text::kHexRejected, {HexReasonText(r)});
     return kExitFailed;
   }
   std::printf("%s\n", Text(text::kHexLoads).c_str());

@@ -10,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "cli/radio_session.h"
+#include "cli/wording.h"
 #include "comm/radio_link.h"
 #include "comm/transfer.h"
 #include "core/atomic_file.h"
@@ -59,11 +60,12 @@ class CliWriteDialogs final : public WriteDialogs {
     if (given_) {
       auto p = std::move(given_);
       given_.reset();
+      givenRefused_ = true;  // asked again: the radio did not take it
       return p;
     }
     Say(10306703);
     if (!::isatty(STDIN_FILENO)) {
-      Say(text::kPasswordNeeded);
+      Say(givenRefused_ ? wording::kOverwritePasswordRefused : text::kPasswordNeeded);
       return std::nullopt;
     }
     const auto typed = AskHidden(10306703);
@@ -73,6 +75,7 @@ class CliWriteDialogs final : public WriteDialogs {
 
  private:
   std::optional<std::string> given_;
+  bool givenRefused_ = false;
 };
 
 bool DigitsOnly(const std::string& s, std::size_t max) {
@@ -89,7 +92,7 @@ int ReadCommand(const Args& args) {
   if (!out) return Usage(text::kMissingArgument, {"-o FILE"});
   ApplyCommonSwitches(args);
   Session session;
-  if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
+  if (const int status = UsePort(session.link, *port); status != kExitOk) return status;
 
   // The destination is checked before the radio is touched.
   if (!PrepareSave(*out)) return kExitFailed;
@@ -117,7 +120,7 @@ int WriteCommand(const Args& args) {
   if (password && !DigitsOnly(*password, 6)) return Usage(text::kBadPassword);
   ApplyCommonSwitches(args);
   Session session;
-  if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
+  if (const int status = UsePort(session.link, *port); status != kExitOk) return status;
 
   if (OpenDataFile(args.positional.front()) != OpenOutcome::Opened) return kExitFailed;
   if (!ConfirmOutOfBandWrite()) return kExitFailed;

@@ -13,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "cli/radio_session.h"
+#include "cli/wording.h"
 #include "comm/flash.h"
 #include "comm/message_password.h"
 #include "comm/radio_info.h"
@@ -25,6 +26,7 @@
 #include "core/firmware.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 #include "core/switches.h"
 #include "core/tuningfile.h"
 #include "platform/posix_serial_line.h"
@@ -111,10 +113,11 @@ class CliMessageDialogs final : public MessagePasswordDialogs {
     if (given_) {
       auto p = std::move(given_);
       given_.reset();
+      givenRefused_ = true;  // asked again: the radio did not take it
       return p;
     }
     if (!::isatty(STDIN_FILENO)) {
-      Say(service_text::kMessagePasswordNeeded);
+      Say(givenRefused_ ? wording::kMessagePasswordRefused : service_text::kMessagePasswordNeeded);
       return std::nullopt;
     }
     auto typed = AskHidden(kPasswordLabel);
@@ -124,13 +127,14 @@ class CliMessageDialogs final : public MessagePasswordDialogs {
 
  private:
   std::optional<std::string> given_;
+  bool givenRefused_ = false;
 };
 
 // Common start of a transceiver command: --port given and valid.
 std::optional<int> TakePort(const Args& args, Session& session) {
   const auto port = args.Value("--port");
   if (!port) return Usage(text::kMissingArgument, {"--port PORT"});
-  if (!UsePort(session.link, *port)) return Usage(text::kBadPort, {*port});
+  if (const int status = UsePort(session.link, *port); status != kExitOk) return status;
   Switches().ackWaitLong = args.Has("--ack-wait-long");
   return std::nullopt;
 }
@@ -140,9 +144,9 @@ std::optional<int> TakePort(const Args& args, Session& session) {
 int TuningReadCommand(const Args& args) {
   if (!args.positional.empty()) return Usage(text::kTooManyArguments, {args.positional.front()});
   const auto out = args.Value("-o");
+  if (!out) return Usage(text::kMissingArgument, {"-o FILE.tun"});
   Session session;
   if (const auto usage = TakePort(args, session)) return *usage;
-  if (!out) return Usage(text::kMissingArgument, {"-o FILE.tun"});
   fs::path path = *out;
   if (path.extension() != ".tun") path += ".tun";
   // The destination is checked before the radio is touched.
@@ -188,17 +192,18 @@ int TuningWriteCommand(const Args& args) {
 int FlashCommand(const Args& args) {
   if (args.positional.empty()) return Usage(text::kMissingArgument, {"FILE.hex"});
   if (args.positional.size() > 1) return Usage(text::kTooManyArguments, {args.positional[1]});
-  Session session;
-  if (const auto usage = TakePort(args, session)) return *usage;
-
+  // The file is checked before the port is looked for.
+  if (const auto usage = PortUsageError(args.Value("--port"))) return *usage;
   FirmwareImage image;
   const HexLoadResult loaded = LoadHexFile(args.positional.front(), image);
   if (!loaded) {
     ShowError(10007001);
     if (loaded.error == HexError::CannotOpen) SayText(CannotOpenText(args.positional.front(), loaded.system));
-    else Say(text::kHexRejected, {loaded.Reason()});
+    else Say(text::kHexRejected, {HexReasonText(loaded)});
     return kExitFailed;
   }
+  Session session;
+  if (const auto usage = TakePort(args, session)) return *usage;
   int result;
   {
     TerminalFlashProgress progress;
@@ -240,7 +245,7 @@ int VoiceCommand(const Args& args) {
     std::printf("%s\n", Text(service_text::kVoiceLanguages).c_str());
     for (const VoiceFile& v : VoiceFiles())
       std::printf("  %3u  %-14s %s\n", static_cast<unsigned>(v.code), Text(VersionTextIdOf(v.code)).c_str(),
-                  v.path.string().c_str());
+                  SafeText(v.path.string()).c_str());
     return kExitOk;
   }
   const VoiceFile* entry = FindVoice(*language);
@@ -347,7 +352,7 @@ std::vector<Command> ServiceCommands() {
       {"message-write", service_text::kHelpMessageWrite, {port, {"--password", true}, ackWaitLong},
        MessageWriteCommand},
       {"message-password", service_text::kHelpMessagePassword,
-       {port, {"--old", true}, {"--new", true}, ackWaitLong}, MessagePasswordCommand},
+       {port, {"--old", true, true}, {"--new", true, true}, ackWaitLong}, MessagePasswordCommand},
   };
 }
 

@@ -19,6 +19,7 @@
 
 #include "cli/cli.h"
 #include "cli/radio_session.h"
+#include "cli/wording.h"
 #include "comm/alignment.h"
 #include "comm/interrupt.h"
 #include "comm/radio_link.h"
@@ -29,6 +30,7 @@
 #include "core/dataset.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 #include "core/switches.h"
 #include "platform/posix_serial_line.h"
 
@@ -177,9 +179,7 @@ std::string ListText(const std::array<ListEntry, N>& list, int value) {
 std::string Shown(int value) { return Trim(ShownValue(value)); }
 
 std::string Printable(const std::uint8_t* bytes, std::size_t n) {
-  std::string text;
-  for (std::size_t i = 0; i < n; ++i) text.push_back(bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : ' ');
-  return Trim(text);
+  return Trim(FieldText(std::span<const std::uint8_t>(bytes, n)));
 }
 
 // One bench session: the test mode, the open adjustment page and the lines.
@@ -511,7 +511,9 @@ int TestModeCommand(const Args& args) {
     Prompt& previous = CurrentPrompt();
     ~Restore() { SetPrompt(&previous); }
   } restore;
-  if (port && !UsePort(link, *port)) return Usage(text::kBadPort, {*port});
+  if (port) {
+    if (const int status = UsePort(link, *port); status != kExitOk) return status;
+  }
   BoundedRetryPrompt prompt(restore.previous, args.Has("--yes"));
   SetPrompt(&prompt);
 
@@ -547,7 +549,7 @@ int TestModeCommand(const Args& args) {
   if (bench.CancelledByUser()) return kExitFailed;
   if (end != 0) return kExitAtEnd;
   if (refused > 0) {
-    Say(id::kLines, {std::to_string(refused)});
+    Say(refused == 1 ? wording::kOneLineRefused : id::kLines, {std::to_string(refused)});
     return kExitFailed;
   }
   return kExitOk;

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/terminal_prompt.h"
 #include "comm/interrupt.h"
+#include "cli/wording.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/datafile.h"
@@ -37,9 +38,14 @@ std::optional<Args> Parse(const std::vector<std::string>& argv, const std::vecto
       if (o.name == name) return &o;
     return nullptr;
   };
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < argv.size(); ++i) {
     const std::string& a = argv[i];
-    if (a.size() < 2 || a[0] != '-' || a == "--") {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
       args.positional.push_back(a);
       continue;
     }
@@ -58,14 +64,20 @@ std::optional<Args> Parse(const std::vector<std::string>& argv, const std::vecto
       args.flags.push_back(name);
       continue;
     }
-    if (inlineValue) {
-      args.values[name] = *inlineValue;
-    } else if (i + 1 < argv.size()) {
-      args.values[name] = argv[++i];
-    } else {
+    if (!inlineValue && i + 1 >= argv.size()) {
       Usage(text::kOptionNeedsValue, {name});
       return std::nullopt;
     }
+    const std::string value = inlineValue ? *inlineValue : argv[++i];
+    if (args.values.count(name)) {
+      Usage(wording::kOptionTwice, {name});
+      return std::nullopt;
+    }
+    if (value.empty() && !spec->emptyAllowed) {
+      Usage(wording::kEmptyValue, {name});
+      return std::nullopt;
+    }
+    args.values[name] = value;
   }
   return args;
 }
@@ -86,11 +98,16 @@ int Usage(int id, std::initializer_list<std::string> args) {
 
 namespace {
 
+// One line a model and band, written as --model and --band take them.
 int ListModels(const Args&) {
   for (int i = 0; i < kModelCount; ++i) {
     const ModelInfo& m = kModels[i];
-    for (int b = m.bandFirst; b < m.bandEnd; ++b)
-      std::printf("%-20s %s\n", ModelCaption(i).c_str(), std::string(BandText(b)).c_str());
+    const std::string model = std::string(m.displayName) + ":" + std::string(m.marketLetter.substr(1));
+    for (int b = m.bandFirst; b < m.bandEnd; ++b) {
+      std::string band(BandText(b));
+      if (const auto unit = band.find(" MHz"); unit != std::string::npos) band.erase(unit);
+      std::printf("%-12s %s\n", model.c_str(), band.c_str());
+    }
   }
   return kExitOk;
 }
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
   TerminalPrompt quiet(false);
   SetPrompt(&quiet);
   if (!language.LoadLanguage("English")) return kExitFailed;
+  UseCommandLineWording();
 
   // The same start as the desktop program: an erased data set holding the
   // default model's defaults.
@@ -158,6 +176,9 @@ int main(int argc, char** argv) {
     // Stopped by a signal during an exchange: reported, the radio left as
     // safe as the line allowed.
     if (const int reason = InterruptReason(); reason > 0) return InterruptExitStatus(reason);
+    // A question answered No: say what the command left undone.
+    if (status != kExitOk && prompt.Declined())
+      if (const int notDone = NotDoneTextOf(c.name)) Say(notDone);
     return status;
   }
   return Usage(text::kUnknownCommand, {command});

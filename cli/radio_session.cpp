@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "cli/cli.h"
 #include "comm/interrupt.h"
+#include "cli/wording.h"
 #include "core/language.h"
 
 namespace zrp::cli {
@@ -26,17 +28,43 @@ Session::~Session() {
   SetPortNamer(nullptr);
 }
 
-bool UsePort(RadioLink& link, const std::string& port) {
-  const bool number = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
-  if (!number) {
+namespace {
+
+bool IsNumber(const std::string& port) {
+  return !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<int> PortUsageError(const std::optional<std::string>& port) {
+  if (!port) return Usage(text::kMissingArgument, {"--port PORT"});
+  if (port->empty()) return Usage(text::kBadPort, {*port});
+  if (!IsNumber(*port)) return std::nullopt;
+  const int n = port->size() > 2 ? 0 : std::stoi(*port);
+  if (n < kFirstPort || n > kLastPort) return Usage(text::kBadPort, {*port});
+  return std::nullopt;
+}
+
+int UsePort(RadioLink& link, const std::string& port) {
+  if (const auto usage = PortUsageError(port)) return *usage;
+  if (!IsNumber(port)) {
     link.SetDevicePath(port);
-    return true;
+    return kExitOk;
   }
-  const int n = std::stoi(port.substr(0, 3));
-  if (n < kFirstPort || n > kLastPort) return false;
-  link.SetDevicePath("");
+  const int n = std::stoi(port);
+  // Port n is the n-th serial device; every message names the device itself.
+  const std::vector<std::string> devices = ListSerialDevices();
+  if (n > static_cast<int>(devices.size())) {
+    std::string found;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+      found += (i ? ", " : "") + std::to_string(i + 1) + " = " + devices[i];
+    if (devices.empty()) Say(wording::kNoSerialDevices, {port});
+    else Say(wording::kNoSuchPort, {port, found});
+    return kExitFailed;
+  }
   link.SetPortNumber(n);
-  return true;
+  link.SetDevicePath(devices[static_cast<std::size_t>(n - 1)]);
+  return kExitOk;
 }
 
 int ExitOf(int result) { return result == 0 ? kExitOk : result == 2 ? kExitAtEnd : kExitFailed; }

@@ -27,8 +27,14 @@ struct Session {
   Session& operator=(const Session&) = delete;
 };
 
-// Port: a number 1-20 or a device path. False for a number out of range.
-bool UsePort(RadioLink& link, const std::string& port);
+// Port: a number 1-20 (the n-th serial device of the system) or a device
+// path. kExitOk, or the exit status after saying what is wrong: usage for
+// an empty port or a number out of range, failure for a number that has no
+// device on this system.
+int UsePort(RadioLink& link, const std::string& port);
+// The usage checks of UsePort alone, and a missing --port: the exit status
+// after saying what is wrong, nullopt when the value may be used.
+std::optional<int> PortUsageError(const std::optional<std::string>& port);
 
 // The exit status of a command result 0, 1 or 2.
 int ExitOf(int result);

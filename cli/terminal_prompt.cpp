@@ -33,16 +33,21 @@ Answer TerminalPrompt::Ask(const Message& m) {
   if (yesToAll_) return Positive(m.buttons);
   if (!::isatty(STDIN_FILENO)) {
     Say(text::kNoTerminal);
-    return NegativeAnswer(m.buttons);
+    return Declines(m.buttons);
   }
   std::fputs(Text(text::kAnswerPrompt).c_str(), stderr);
   std::fflush(stderr);
   std::string line;
-  if (!std::getline(std::cin, line)) return NegativeAnswer(m.buttons);
+  if (!std::getline(std::cin, line)) return Declines(m.buttons);
   const char c = line.empty() ? 'n' : static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
   if (c == 'y') return Positive(m.buttons);
   if (c == 'n' && m.buttons == Buttons::YesNoCancel) return Answer::No;
-  return NegativeAnswer(m.buttons);
+  return Declines(m.buttons);
+}
+
+Answer TerminalPrompt::Declines(Buttons buttons) {
+  declined_ = true;
+  return NegativeAnswer(buttons);
 }
 
 }  // namespace zrp::cli

@@ -11,9 +11,14 @@ class TerminalPrompt : public Prompt {
  public:
   explicit TerminalPrompt(bool yesToAll) : yesToAll_(yesToAll) {}
   Answer Ask(const Message& message) override;
+  // True once a question was answered with its negative button.
+  bool Declined() const { return declined_; }
 
  private:
+  Answer Declines(Buttons buttons);
+
   bool yesToAll_;
+  bool declined_ = false;
 };
 
 }  // namespace zrp::cli

@@ -8,6 +8,7 @@
 #include "comm/tuning_transfer.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 
 namespace zrp {
 
@@ -164,10 +165,7 @@ int ProgressPercent(int position, int total) {
 std::string TransceiverFirmwareText(const std::array<std::uint8_t, kProductInfoSize>& info) {
   if (std::all_of(info.begin(), info.begin() + 8, [](std::uint8_t b) { return b == 0xFF; }))
     return Text(kFileFirmwareUnknown);
-  std::string text;
-  for (int i = 0; i < 8; ++i) text.push_back(Printable(info[i]) ? static_cast<char>(info[i]) : ' ');
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return FieldText(std::span<const std::uint8_t>(info.data(), 8));
 }
 
 std::string FileFirmwareText(const FirmwareImage& image) {

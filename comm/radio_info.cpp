@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 #include "core/switches.h"
 
 namespace zrp {
@@ -15,14 +16,10 @@ namespace {
 constexpr int kOnText = 10300002;
 constexpr int kOffText = 10300001;
 
-// Bytes as text: 0xFF and other unprintable bytes as blanks, trailing
-// blanks cut.
+// Bytes as text: 0xFF bytes as blanks, trailing blanks cut, anything
+// unprintable escaped.
 std::string BytesText(const std::uint8_t* bytes, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i)
-    text.push_back(bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : ' ');
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return FieldText(std::span<const std::uint8_t>(bytes, count));
 }
 
 bool IsCatalogueIdentifier(const std::uint8_t* identity) {

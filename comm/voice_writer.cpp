@@ -19,33 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr int kAnnouncementWritten = 10402003;
 
-// The code-only reading of a HEX file: the records in file order with the
-// rules of the HEX reader; reading stops at the version byte.
-class CodeScanner {
- public:
-  CodeScanner()
-      : records_([this](std::uint32_t address, std::uint8_t value) {
-          if (address == kFileKindAddress) kindSeen_ = value == kVoiceFileKind;
-          if (address != kVersionAddress) return true;
-          code_ = value;
-          return false;
-        }) {}
-
-  // True while more lines are wanted.
-  bool Line(std::string_view line) { return (outcome_ = records_.Line(line)) == HexRecordReader::Outcome::Continue; }
-  // The voice code, once the version byte came after the right file kind.
-  std::optional<std::uint8_t> Code() const {
-    if (outcome_ != HexRecordReader::Outcome::Stopped || !kindSeen_ || VersionTextIdOf(code_) == 0) return std::nullopt;
-    return code_;
-  }
-
- private:
-  HexRecordReader records_;
-  HexRecordReader::Outcome outcome_ = HexRecordReader::Outcome::Continue;
-  bool kindSeen_ = false;
-  std::uint8_t code_ = 0;
-};
-
 bool HasHexExtension(const fs::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -97,7 +70,7 @@ std::optional<std::uint8_t> ScanVoiceCode(const fs::path& path) {
   if (CheckInputFile(path)) return std::nullopt;  // never wait on a pipe or device
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  CodeScanner scanner;
+  VoiceCodeScanner scanner;
   std::string line;
   while (std::getline(in, line) && scanner.Line(line)) {
   }

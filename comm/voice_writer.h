@@ -17,7 +17,7 @@
 namespace zrp {
 
 // The file kind byte of a voice data file.
-inline constexpr std::uint8_t kVoiceFileKind = 4;
+inline constexpr std::uint8_t kVoiceFileKind = VoiceCodeScanner::kVoiceFileKind;
 inline constexpr int kVoiceTableSize = 9;
 // The codes in the order the dialog lists them.
 inline constexpr std::array<std::uint8_t, kVoiceTableSize> kVoiceDisplayOrder{0, 3, 1, 2, 4, 5, 6, 7, 254};

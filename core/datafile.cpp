@@ -12,6 +12,7 @@
 #include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 
 namespace zrp {
 
@@ -224,7 +225,7 @@ std::optional<DataFileInfo> ReadDataFileInfo(const fs::path& path) {
   DataFileInfo info;
   info.modelCaption = ModelCaption(model);
   info.bandText = std::string(BandText(band));
-  info.formatVersion.assign(reinterpret_cast<const char*>(bytes.data() + kVersionOffset), 5);
+  info.formatVersion = SafeText(std::span<const std::uint8_t>(bytes.data() + kVersionOffset, 5));
   return info;
 }
 
@@ -267,7 +268,7 @@ void ReportLoadFailure(const DataFileLoadResult& r) {
   const int id = LoadFailureMessage(r);
   if (id == 0) return;
   if (r.code == kDataCannotOpen && r.error) ShowError(id, Text(id) + "\n\n" + CannotOpenText(r.path, r.error));
-  else if (id == 10007025) ShowError(id, TextWithArgument(id, TagText(r.foundTag)));
+  else if (id == 10007025) ShowError(id, TextWithArgument(id, SafeText(TagText(r.foundTag))));
   else ShowError(id);
 }
 

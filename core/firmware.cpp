@@ -34,7 +34,16 @@ using LineOutcome = HexRecordReader::Outcome;
 HexRecordReader::Outcome HexRecordReader::Line(std::string_view line) {
   ++lineNumber_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (line.empty() || line == kEndLine) return Outcome::End;
+  if (line.empty()) {
+    if (lineNumber_ == 1) return Fail(HexError::EmptyFirstLine);
+    if (emptyLine_ == 0) emptyLine_ = lineNumber_;
+    return Outcome::Continue;
+  }
+  if (emptyLine_ != 0) {
+    result_.emptyLine = emptyLine_;
+    return Fail(HexError::RecordAfterEmptyLine);
+  }
+  if (line == kEndLine) return Outcome::End;
 
   if (line.front() != ':') return Fail(HexError::NoColon);
   if (line.size() % 2 == 0) return Fail(HexError::EvenLength);
@@ -79,6 +88,13 @@ HexRecordReader::Outcome HexRecordReader::Line(std::string_view line) {
   }
 }
 
+HexRecordReader::Outcome HexRecordReader::EndOfInput() {
+  if (emptyLine_ != 0) return Outcome::End;
+  result_.error = HexError::NoEndRecord;
+  result_.line = 0;
+  return Outcome::Fail;
+}
+
 HexRecordReader::Outcome HexRecordReader::Fail(HexError error) {
   result_.error = error;
   result_.line = lineNumber_;
@@ -98,6 +114,7 @@ class HexReader : public HexRecordReader {
 // version byte with a text. Sets the area flags on success.
 HexLoadResult Finish(LineOutcome last, HexReader& reader, FirmwareImage& image) {
   HexLoadResult& r = reader.Result();
+  if (last == LineOutcome::Continue) last = reader.EndOfInput();
   if (last == LineOutcome::Fail) return r;
   if (last != LineOutcome::End) {
     r.error = HexError::NoEndRecord;
@@ -176,18 +193,53 @@ std::string FirmwareImage::VersionText() const {
 
 // ---- Reader ----------------------------------------------------------------
 
+namespace {
+
+// Calls `line` for each line as a line reader sees them (a final line ending
+// adds no empty line) while it answers true; false when it stopped early.
+template <typename LineFunction>
+bool ForEachLine(std::string_view contents, LineFunction line) {
+  std::size_t pos = 0;
+  while (pos < contents.size()) {
+    const std::size_t nl = contents.find('\n', pos);
+    const std::size_t end = nl == std::string_view::npos ? contents.size() : nl;
+    if (!line(contents.substr(pos, end - pos))) return false;
+    pos = nl == std::string_view::npos ? contents.size() : nl + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+VoiceCodeScanner::VoiceCodeScanner()
+    : records_([this](std::uint32_t address, std::uint8_t value) {
+        if (address == kFileKindAddress) kindSeen_ = value == kVoiceFileKind;
+        if (address != kVersionAddress) return true;
+        code_ = value;
+        return false;
+      }) {}
+
+bool VoiceCodeScanner::Line(std::string_view line) {
+  outcome_ = records_.Line(line);
+  return outcome_ == HexRecordReader::Outcome::Continue;
+}
+
+std::optional<std::uint8_t> VoiceCodeScanner::Code() const {
+  if (outcome_ != HexRecordReader::Outcome::Stopped || !kindSeen_ || VersionTextIdOf(code_) == 0) return std::nullopt;
+  return code_;
+}
+
+std::optional<std::uint8_t> ScanVoiceCodeText(std::string_view contents) {
+  VoiceCodeScanner scanner;
+  ForEachLine(contents, [&](std::string_view line) { return scanner.Line(line); });
+  return scanner.Code();
+}
+
 HexLoadResult LoadHexText(std::string_view contents, FirmwareImage& image) {
   image.Clear();
   HexReader reader(image);
   LineOutcome outcome = LineOutcome::Continue;
-  // Lines as a line reader sees them: a final line ending adds no empty line.
-  std::size_t pos = 0;
-  while (pos < contents.size() && outcome == LineOutcome::Continue) {
-    const std::size_t nl = contents.find('\n', pos);
-    const std::size_t end = nl == std::string_view::npos ? contents.size() : nl;
-    outcome = reader.Line(contents.substr(pos, end - pos));
-    pos = nl == std::string_view::npos ? contents.size() : nl + 1;
-  }
+  ForEachLine(contents, [&](std::string_view line) { return (outcome = reader.Line(line)) == LineOutcome::Continue; });
   return Finish(outcome, reader, image);
 }
 
@@ -237,6 +289,9 @@ std::string HexLoadResult::Reason() const {
     case HexError::UnsupportedType: return at + "record type " + Hex2(static_cast<unsigned>(recordType)) + " is not supported";
     case HexError::AddressTooHigh: return at + "address above 0xFFFFF";
     case HexError::NoEndRecord: return "no end-of-file record";
+    case HexError::EmptyFirstLine: return at + "empty; the file does not start with a record";
+    case HexError::RecordAfterEmptyLine:
+      return at + "record after the empty line " + std::to_string(emptyLine) + "; an empty line may only end the file";
     case HexError::NoArea: return "no area selected (file kind byte 0x" + Hex2(value) + ")";
     case HexError::UnknownVersion: return "firmware version byte 0x" + Hex2(value) + " unknown";
   }

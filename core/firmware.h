@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,6 +121,8 @@ enum class HexError {
   UnsupportedType,    // any record type other than 00, 01 and 02
   AddressTooHigh,     // a data byte above 0xFFFFF
   NoEndRecord,        // the file ends without the end line or an empty line
+  EmptyFirstLine,     // the file starts with an empty line
+  RecordAfterEmptyLine,  // an empty line that is not followed by empty lines only
   NoArea,             // the file kind byte selects no area
   UnknownVersion,     // area 1 selected and the version byte has no text
 };
@@ -127,6 +130,7 @@ enum class HexError {
 struct HexLoadResult {
   HexError error = HexError::None;
   int line = 0;              // 1-based line of a line error; 0 otherwise
+  int emptyLine = 0;         // with RecordAfterEmptyLine: the empty line before `line`
   int recordType = -1;       // with UnsupportedType
   std::uint8_t value = 0;    // the file kind or version byte of NoArea, UnknownVersion
   std::error_code system;    // with CannotOpen
@@ -141,6 +145,12 @@ struct HexLoadResult {
 // the reader (colon, pairs of digits, byte count, checksum, record types 00,
 // 01 as the exact end line, and 02); every data byte goes to the sink with
 // its address. A sink returning false stops the reading.
+//
+// The end line ends the file. An empty line ends it too, but only when
+// nothing but empty lines follow: a record after an empty line fails the
+// file (a file cut in two by an empty line must not pass for its first
+// half), and so does an empty first line. So an empty line answers
+// Continue, and the caller calls EndOfInput() when the lines run out.
 class HexRecordReader {
  public:
   enum class Outcome { Continue, End, Fail, Stopped };
@@ -149,6 +159,9 @@ class HexRecordReader {
   explicit HexRecordReader(Sink sink) : sink_(std::move(sink)) {}
   // `line` without its line feed (a trailing carriage return is dropped).
   Outcome Line(std::string_view line);
+  // After the last line, when every Line() answered Continue: End when the
+  // records were followed by empty lines only, Fail (NoEndRecord) otherwise.
+  Outcome EndOfInput();
   // The error and line of a failure.
   HexLoadResult& Result() { return result_; }
 
@@ -160,7 +173,31 @@ class HexRecordReader {
   std::vector<std::uint8_t> bytes_;
   std::uint32_t segmentBase_ = 0;
   int lineNumber_ = 0;
+  int emptyLine_ = 0;  // the first empty line; 0 while there was none
 };
+
+// The code-only reading of a voice data file: the records in file order
+// with every rule of the reader, keeping no data; the reading stops at the
+// data byte at the version address, which is the file's voice language code.
+class VoiceCodeScanner {
+ public:
+  static constexpr std::uint8_t kVoiceFileKind = 4;
+
+  VoiceCodeScanner();
+  // True while more lines are wanted.
+  bool Line(std::string_view line);
+  // The code, when it came after a file kind byte of 4 and has a text;
+  // nullopt otherwise (also for a file that failed or ended before it).
+  std::optional<std::uint8_t> Code() const;
+
+ private:
+  HexRecordReader records_;
+  HexRecordReader::Outcome outcome_ = HexRecordReader::Outcome::Continue;
+  bool kindSeen_ = false;
+  std::uint8_t code_ = 0;
+};
+// The same over a whole text.
+std::optional<std::uint8_t> ScanVoiceCodeText(std::string_view contents);
 
 // Reads HEX text into the image. The image is cleared first; its area flags
 // are set only when the whole file is accepted, so a failed load leaves no

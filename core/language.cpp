@@ -72,34 +72,77 @@ std::vector<int> RequiredIds() {
 
 namespace {
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t b = 0, e = s.size();
   while (b < e && blank(s[b])) ++b;
   while (e > b && blank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
 
 // Splits the file into records: a record ends at a carriage return followed
-// by a line feed; a bare line feed stays inside the record.
-std::vector<std::string> Records(std::string_view text) {
-  std::vector<std::string> out;
+// by a line feed; a bare line feed stays inside the record. The records are
+// views into the text and are trimmed of blanks.
+std::vector<std::string_view> Records(std::string_view text) {
+  std::vector<std::string_view> out;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find("\r\n", start);
     if (end == std::string_view::npos) {
-      std::string last(text.substr(start));
-      if (!last.empty() && last.back() == '\r') last.pop_back();
-      out.push_back(std::move(last));
+      std::string_view last = text.substr(start);
+      if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+      out.push_back(Trim(last));
       break;
     }
-    out.emplace_back(text.substr(start, end - start));
+    out.push_back(Trim(text.substr(start, end - start)));
     start = end + 2;
   }
   return out;
 }
 
-std::string KeyOf(std::string_view record) { return std::string(record.substr(0, record.find(','))); }
+std::string_view KeyOf(std::string_view record) { return record.substr(0, record.find(',')); }
+
+// The id of a text record's key: "^#" and exactly eight digits; -1 otherwise.
+int IdOfKey(std::string_view key) {
+  if (key.size() != 10 || key[0] != '^' || key[1] != '#') return -1;
+  int id = 0;
+  for (char c : key.substr(2)) {
+    if (c < '0' || c > '9') return -1;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
+
+// A field as stored: the key as it is; a text trimmed, its enclosing
+// quotes removed with a doubled quote read as one, and "\t" read as a tab.
+std::string StoredField(std::string_view f, bool key) {
+  if (!key) f = Trim(f);
+  const bool quoted = !key && f.size() >= 2 && f.front() == '"' && f.back() == '"';
+  std::string out;
+  out.reserve(f.size());
+  auto put = [&out](std::string_view piece) {
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+      if (piece[k] == '\\' && k + 1 < piece.size() && piece[k + 1] == 't') {
+        out.push_back('\t');
+        ++k;
+      } else {
+        out.push_back(piece[k]);
+      }
+    }
+  };
+  if (!quoted) {
+    put(f);
+    return out;
+  }
+  std::string inner;
+  inner.reserve(f.size());
+  for (std::size_t k = 1; k + 1 < f.size(); ++k) {
+    if (f[k] == '"' && k + 2 < f.size() && f[k + 1] == '"') ++k;
+    inner.push_back(f[k]);
+  }
+  put(inner);
+  return out;
+}
 
 std::string QuoteForDump(const std::string& field) {
   if (field.find_first_of("\",\r\n") == std::string::npos) return field;
@@ -115,48 +158,20 @@ std::string QuoteForDump(const std::string& field) {
 }  // namespace
 
 std::vector<std::string> SplitLanguageRecord(std::string_view record) {
-  // Cut at every comma, then join pieces while a field holds an odd number
-  // of double quotes (the comma belonged to a quoted text).
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = record.find(',', start);
-    pieces.emplace_back(record.substr(start, comma == std::string_view::npos ? record.npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
+  // A comma ends a field unless the field so far holds an odd number of
+  // double quotes (the comma belongs to a quoted text).
   std::vector<std::string> fields;
-  std::string current;
+  std::size_t start = 0;
   bool open = false;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (open) current += "," + pieces[i];
-    else current = pieces[i];
-    open = std::count(current.begin(), current.end(), '"') % 2 != 0;
-    if (!open) fields.push_back(current);
-  }
-  if (open) fields.push_back(current);  // unbalanced at the end: keep what there is
-
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    std::string f = i == 0 ? fields[i] : Trim(fields[i]);
-    if (i > 0 && f.size() >= 2 && f.front() == '"' && f.back() == '"') {
-      std::string inner;
-      for (std::size_t k = 1; k + 1 < f.size(); ++k) {
-        if (f[k] == '"' && k + 2 < f.size() && f[k + 1] == '"') ++k;
-        inner.push_back(f[k]);
-      }
-      f = std::move(inner);
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record[i] == '"') {
+      open = !open;
+    } else if (record[i] == ',' && !open) {
+      fields.push_back(StoredField(record.substr(start, i - start), fields.empty()));
+      start = i + 1;
     }
-    std::string expanded;
-    for (std::size_t k = 0; k < f.size(); ++k) {
-      if (f[k] == '\\' && k + 1 < f.size() && f[k + 1] == 't') {
-        expanded.push_back('\t');
-        ++k;
-      } else {
-        expanded.push_back(f[k]);
-      }
-    }
-    fields[i] = std::move(expanded);
   }
+  fields.push_back(StoredField(record.substr(start), fields.empty()));
   return fields;
 }
 
@@ -169,7 +184,9 @@ void Language::Reset() {
   const bool idDisplay = idDisplay_;
   const fs::path remembered = rememberedFolder_;
   std::vector<fs::path> folders = std::move(searchFolders_);
+  std::map<int, int> substitutes = std::move(substitutes_);
   *this = Language();
+  substitutes_ = std::move(substitutes);
   idDisplay_ = idDisplay;
   rememberedFolder_ = remembered;
   searchFolders_ = std::move(folders);
@@ -240,8 +257,13 @@ bool Language::LoadFile(const fs::path& path, std::string_view languageName) {
 }
 
 bool Language::LoadText(std::string_view contents, std::string_view languageName) {
+  return LoadText(contents, languageName, RequiredIdRanges());
+}
+
+bool Language::LoadText(std::string_view contents, std::string_view languageName,
+                        const std::vector<IdRange>& required) {
   Reset();
-  const std::vector<std::string> records = Records(contents);
+  const std::vector<std::string_view> records = Records(contents);
 
   auto fail = [this](int code) {
     error_ = code;
@@ -252,16 +274,15 @@ bool Language::LoadText(std::string_view contents, std::string_view languageName
   // Header pass: the column names and the font line, from the beginning up
   // to the first other record after both have been seen.
   bool haveLanguage = false, haveFont = false;
-  for (const std::string& raw : records) {
-    const std::string record = Trim(raw);
-    const std::string key = KeyOf(record);
+  for (const std::string_view record : records) {
+    const std::string_view key = KeyOf(record);
     if (haveLanguage && haveFont) break;
-    if (!haveLanguage && key.find("*Language") != std::string::npos) {
+    if (!haveLanguage && key.find("*Language") != std::string_view::npos) {
       auto fields = SplitLanguageRecord(record);
       columns_.assign(fields.begin() + 1, fields.end());
       headerLine_ = record;
       haveLanguage = true;
-    } else if (!haveFont && key.find("*Font") != std::string::npos) {
+    } else if (!haveFont && key.find("*Font") != std::string_view::npos) {
       auto fields = SplitLanguageRecord(record);
       fonts_.assign(fields.begin() + 1, fields.end());
       fontLine_ = record;
@@ -272,27 +293,23 @@ bool Language::LoadText(std::string_view contents, std::string_view languageName
 
   // Record pass: text records anywhere in the file; the first record of an
   // id wins.
-  for (const std::string& raw : records) {
-    const std::string record = Trim(raw);
+  for (const std::string_view record : records) {
     if (record.empty()) continue;
-    const std::string key = KeyOf(record);
-    if (key.find('"') != std::string::npos) return fail(kLanguageBadKey);
-    if (key.rfind("^#", 0) != 0) continue;
-    const std::string digits = key.substr(2);
-    if (digits.size() != 8 ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-      continue;
-    const int id = std::stoi(digits);
-    if (texts_.count(id)) continue;
+    const std::string_view key = KeyOf(record);
+    if (key.find('"') != std::string_view::npos) return fail(kLanguageBadKey);
+    const int id = IdOfKey(key);
+    if (id < 0 || texts_.count(id)) continue;
     auto fields = SplitLanguageRecord(record);
-    texts_.emplace(id, std::vector<std::string>(fields.begin() + 1, fields.end()));
+    fields.erase(fields.begin());
+    texts_.emplace(id, std::move(fields));
   }
 
-  for (int id : RequiredIds())
-    if (!texts_.count(id)) {
-      missingId_ = id;
-      return fail(kLanguageIdMissing);
-    }
+  for (const IdRange& range : required)
+    for (int id = range.first; id <= range.last; ++id)
+      if (!texts_.count(id)) {
+        missingId_ = id;
+        return fail(kLanguageIdMissing);
+      }
 
   if (idDisplay_) WriteDump(fs::current_path() / kLanguageDumpName);
 
@@ -309,6 +326,10 @@ void Language::SelectColumn(std::string_view name) {
 
 std::string Language::Text(int id) const {
   if (id == 0) id = kFirstTextId;
+  if (!substitutes_.empty()) {
+    const auto s = substitutes_.find(id);
+    if (s != substitutes_.end() && texts_.count(s->second)) id = s->second;
+  }
   const auto it = texts_.find(id);
   if (it == texts_.end()) return {};
   if (idDisplay_) return "ID:" + std::to_string(id);

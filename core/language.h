@@ -77,6 +77,9 @@ class Language {
   bool LoadFile(const std::filesystem::path& path, std::string_view languageName);
   // Reads and checks file contents (the path is only remembered).
   bool LoadText(std::string_view contents, std::string_view languageName);
+  // The same with another table of required ids (a test or a fuzz target
+  // reads small files with the same rules).
+  bool LoadText(std::string_view contents, std::string_view languageName, const std::vector<IdRange>& required);
 
   // Folders searched in this order; the default is the executable's folder,
   // the working folder, the installed data folder and the executable search
@@ -105,6 +108,12 @@ class Language {
   // The settings value of the current language (for the settings store).
   int LanguageSettingOf(std::string_view name) const;
 
+  // From now on Text(id) gives the text of `with`: a program that shares
+  // messages with another one words a few of them its own way (the command
+  // line names options where the desktop names menus and buttons). Kept
+  // across reloads.
+  void SubstituteText(int id, int with) { substitutes_[id] = with; }
+
   void SetIdDisplay(bool on) { idDisplay_ = on; }
   bool IdDisplay() const { return idDisplay_; }
   // Writes the diagnostic dump; false when the file cannot be written.
@@ -121,6 +130,7 @@ class Language {
   std::vector<std::string> columns_;
   std::vector<std::string> fonts_;
   std::map<int, std::vector<std::string>> texts_;
+  std::map<int, int> substitutes_;
   int column_ = 0;
   int error_ = kLanguageOk;
   int missingId_ = 0;

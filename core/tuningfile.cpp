@@ -8,6 +8,7 @@
 #include "core/file_checks.h"
 #include "core/language.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 
 namespace zrp {
 
@@ -103,7 +104,7 @@ int TuningFile::LoadFailureMessage(int result) const {
 void TuningFile::ReportLoadFailure(int result) const {
   const int message = LoadFailureMessage(result);
   if (message == 10007025) {
-    ShowError(message, TextWithArgument(message, TagText(foundTag_)));
+    ShowError(message, TextWithArgument(message, SafeText(TagText(foundTag_))));
   } else if (message == 10007001 && lastError_) {
     ShowError(message, Text(message) + "\n\n" + CannotOpenText(lastPath_, lastError_));
   } else if (message != 0) {

@@ -11,6 +11,7 @@
 #include "core/exchange_names.h"
 #include "core/file_checks.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 #include "core/zones.h"
 #include "editors/channel_store.h"
 #include "editors/exchange_file.h"
@@ -346,7 +347,7 @@ int ImportText(std::string_view contents, ImportReport* report) {
     if (line.find(kBandKey) != std::string_view::npos && ValueOf(line) != BandLabel())
       bandWarning = Text(10101005) + "\n";
     if (line.find(kLanguageKey) != std::string_view::npos && ValueOf(line) != LanguageInUse())
-      languageWarning = FormatText("%s : %s\n", {Text(10101006), ValueOf(line)});
+      languageWarning = FormatText("%s : %s\n", {Text(10101006), SafeText(ValueOf(line))});
   }
   if (!bandWarning.empty() || !languageWarning.empty()) {
     const std::string question =

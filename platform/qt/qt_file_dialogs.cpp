@@ -29,6 +29,8 @@ DataFilePreview::DataFilePreview(QWidget* parent) : QWidget(parent) {
   model_ = new QLabel(info_);
   band_ = new QLabel(info_);
   version_ = new QLabel(info_);
+  // The version comes from the file: shown as plain text, never as markup.
+  for (QLabel* label : {model_, band_, version_}) label->setTextFormat(Qt::PlainText);
   form->addRow(TrPlain(10103001), model_);
   form->addRow(TrPlain(10103002), band_);
   form->addRow(TrPlain(10103003), version_);

@@ -53,6 +53,8 @@ std::vector<ButtonSpec> ButtonsOf(Buttons b) {
 Answer QtPrompt::Ask(const Message& message) {
   QMessageBox box(IconOf(message.icon), Q(message.Caption()), Q(message.Resolved()), QMessageBox::NoButton,
                   MessageParent());
+  // Messages carry texts from files and transceivers: never read as markup.
+  box.setTextFormat(Qt::PlainText);
   const std::vector<ButtonSpec> specs = ButtonsOf(message.buttons);
   QMessageBox::StandardButtons all;
   for (const ButtonSpec& s : specs) all |= s.button;

@@ -7,39 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "cli/cli_fixture.h"
 
 namespace {
 
+using zrp::test::CliRun;
+using zrp::test::CliTest;
+using zrp::test::Slurp;
 namespace fs = std::filesystem;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class CliTest : public ::testing::Test {
- protected:
-  // Runs the program in the test's folder with no terminal on standard input.
-  CliRun Cli(const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path().string() + "' && LC_ALL=C '" ZRP_CLI "' " + args +
-                            " </dev/null >stdout.txt 2>stderr.txt";
-    const int raw = std::system(cmd.c_str());
-    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout.txt"), Slurp(dir / "stderr.txt")};
-    fs::remove(dir / "stdout.txt");
-    fs::remove(dir / "stderr.txt");
-    return r;
-  }
-  zrp::test::TempDir dir;
-};
 
 TEST_F(CliTest, NewInfoAndDump) {
   CliRun r = Cli("new --model 'xr-4470 : e' -o radio.dat");

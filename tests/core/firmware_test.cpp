@@ -104,16 +104,56 @@ TEST(FirmwareHex, FileKindSelectsAreas) {
   }
 }
 
-TEST(FirmwareHex, EndOfReading) {
-  // An empty line ends the reading: what follows is never looked at.
-  EXPECT_TRUE(Load(KindFile(2) + "\n" + "garbage\n"));
-  EXPECT_TRUE(Load(KindFile(2) + kEnd + "garbage\n"));
+TEST(FirmwareHex, EmptyLinesEndTheFileOnlyAtItsEnd) {
+  const std::string kind2 = KindFile(2);  // 4 lines
   // CR LF line endings, and an end line without a line ending.
-  std::string crlf = KindFile(2) + ":00000001FF";
+  std::string crlf = kind2 + ":00000001FF";
   for (std::size_t p = 0; (p = crlf.find('\n', p)) != std::string::npos; p += 2) crlf.insert(p, "\r");
-  EXPECT_TRUE(Load(crlf)) << Load(crlf).Reason();
-  // A CR-only line is an empty line.
-  EXPECT_TRUE(Load(KindFile(2) + "\r\n"));
+  struct Case {
+    const char* name;
+    std::string text;
+    HexError error;
+    int line;
+    int emptyLine;
+  };
+  const std::vector<Case> cases = {
+      {"empty lines only after the records", kind2 + "\n\n\r\n", HexError::None, 0, 0},
+      {"empty line without end line", kind2 + "\n", HexError::None, 0, 0},
+      {"anything after the end line", kind2 + kEnd + "garbage\n", HexError::None, 0, 0},
+      {"CR LF lines", crlf, HexError::None, 0, 0},
+      // The file cut in two: the records after the gap must not be dropped.
+      {"records after an empty line", kind2 + "\n" + DataAt(0x10000, {1}) + kEnd, HexError::RecordAfterEmptyLine, 6, 5},
+      {"end line after an empty line", kind2 + "\r\n\r\n" + kEnd, HexError::RecordAfterEmptyLine, 7, 5},
+      {"garbage after an empty line", kind2 + "\n" + "garbage\n", HexError::RecordAfterEmptyLine, 6, 5},
+      {"empty first line", "\n" + kind2 + kEnd, HexError::EmptyFirstLine, 1, 0},
+      {"nothing but an empty line", "\r\n", HexError::EmptyFirstLine, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HexLoadResult r = Load(c.text);
+    EXPECT_EQ(r.error, c.error) << r.Reason();
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.emptyLine, c.emptyLine);
+  }
+  EXPECT_EQ(Load(kind2 + "\n" + DataAt(0x10000, {1}) + kEnd).Reason(),
+            "line 6: record after the empty line 5; an empty line may only end the file");
+  EXPECT_EQ(Load("\n" + kind2).Reason(), "line 1: empty; the file does not start with a record");
+}
+
+// A firmware file with an empty line after its first record used to read as
+// that one record, and pass as writable when the record held the kind byte.
+TEST(FirmwareHex, FileCutByAnEmptyLineIsRefusedWhole) {
+  std::string text = DataAt(kFileKindAddress, {3});
+  for (std::uint32_t chunk = 0; chunk < 64; ++chunk) text += DataAt(0xA0000 + chunk * kFlashChunkSize, {1, 2, 3});
+  FirmwareImage image;
+  ASSERT_TRUE(LoadHexText(text + kEnd, image));
+  EXPECT_EQ(AreaChunks(image, 0).size(), 64u);
+
+  text.insert(text.find('\n', text.find('\n') + 1) + 1, "\n");  // after the kind byte's record
+  const HexLoadResult r = LoadHexText(text + kEnd, image);
+  EXPECT_EQ(r.error, HexError::RecordAfterEmptyLine);
+  EXPECT_EQ(r.line, 4);
+  EXPECT_EQ(image.AreaFlags(), 0) << "nothing of the file may be written";
 }
 
 TEST(FirmwareHex, FailuresNameReasonAndLine) {

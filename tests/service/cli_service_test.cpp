@@ -112,7 +112,7 @@ TEST_F(CliServiceTest, VoiceListsAndWrites) {
 
   r = Cli("voice --folder empty-folder");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(Text(10007060)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Text(18130026)), std::string::npos) << r.err;
 }
 
 TEST_F(CliServiceTest, FlashRadioInfoAndMessagePassword) {
@@ -137,7 +137,8 @@ TEST_F(CliServiceTest, FlashRadioInfoAndMessagePassword) {
   ASSERT_EQ(Cli("new --model XR-4160:K -o m.dat").status, 0);
   r = Cli("message-write" + port + " m.dat --password secret");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(Text(10007009)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Text(18130023)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("message password given with --password"), std::string::npos) << r.err;
   r = Cli("message-write" + port + " m.dat --password s3cret");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(Text(10007028)), std::string::npos);

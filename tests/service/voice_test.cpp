@@ -45,15 +45,23 @@ TEST_F(VoiceTest, FolderSearchKeepsVoiceFilesOnlyInDisplayOrder) {
   std::string damaged = test::HexText(test::VoicePieces(5));
   damaged.insert(damaged.rfind(":00000001FF"), ":0400000A01020304E8\r\n");
   test::WriteText(dir / "voice" / "i_damaged_late.hex", damaged);
+  // An empty line before the code cuts the file: not a voice file. Empty
+  // lines at the end are the file's end.
+  std::string cut = test::HexText(test::VoicePieces(6));
+  cut.insert(cut.find("\r\n") + 2, "\r\n");
+  test::WriteText(dir / "voice" / "j_cut.hex", cut);
+  std::string trailing = test::HexText(test::VoicePieces(4));
+  trailing.replace(trailing.rfind(":00000001FF"), std::string::npos, "\r\n\r\n");
+  test::WriteText(dir / "voice" / "k_trailing_empty.hex", trailing);
 
   ASSERT_EQ(FindVoiceFiles({dir / "voice"}), 1);
-  EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0, 3, 5, 7}));
+  EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0, 3, 4, 5, 7}));
   EXPECT_EQ(VoiceFiles()[0].path.filename(), "b_english.hex") << "the first file found for a code wins";
 
   // A folder the user names comes first; the program's folder adds nothing here.
   Put("z_german.hex", test::VoicePieces(1));
   ASSERT_EQ(FindVoiceFiles({dir / "nothing-here", dir / "voice", ProgramFolder()}), 1);
-  EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0, 3, 1, 5, 7}));
+  EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0, 3, 1, 4, 5, 7}));
 
   EXPECT_EQ(FindVoiceFiles({dir / "nothing-here"}), 0);
   EXPECT_TRUE(VoiceFiles().empty()) << "the table is rebuilt every time";

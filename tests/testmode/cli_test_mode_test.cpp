@@ -106,7 +106,7 @@ TEST_F(CliTestModeTest, RefusedLinesAreReportedAndTheSessionGoesOn) {
 TEST_F(CliTestModeTest, NoAnswerWithoutATerminalCancelsAndLeaves) {
   StartProgrammed({"--fault", "silent:squelch"});
   EXPECT_EQ(Cli("test-mode" + port + " plan.dat", "squelch 3\nchannel 2\n"), 1);
-  EXPECT_TRUE(Has(err, Text(10007023))) << err;
+  EXPECT_TRUE(Has(err, Text(18130024))) << err;
   EXPECT_TRUE(Has(err, Text(18400013))) << err;
   EXPECT_FALSE(Has(out, "Test Channel: 2")) << "nothing runs after the cancel";
   // With --yes the command is retried a few times, then given up.

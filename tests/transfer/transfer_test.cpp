@@ -379,7 +379,7 @@ TEST_F(CliTransferTest, ReadWriteAndAFailedReadThatKeepsTheFile) {
   test::SimProcess silent(ZRP_SIM, {"--model", "XR-4470:K", "--band", "400-470", "--fault", "silent:read:3"});
   ASSERT_FALSE(silent.Device().empty());
   EXPECT_EQ(Cli("read --port '" + silent.Device() + "' -o radio.dat --yes", &err), 1);
-  EXPECT_NE(err.find(Text(10007003)), std::string::npos) << err;
+  EXPECT_NE(err.find(Text(18130021)), std::string::npos) << err;
   EXPECT_EQ(test::ReadBytes(dir / "radio.dat"), before);
 
   EXPECT_EQ(Cli("read --port 99 -o x.dat", &err), 64);
