@@ -12,6 +12,7 @@
 #include "editors/frequency_pairs.h"
 #include "editors/mdc1200_model.h"
 #include "editors/two_tone_model.h"
+#include "app/optional_features_view.h"
 
 namespace zrp::app {
 
@@ -23,7 +24,7 @@ using F = FrameKind;
 constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, &MakeChannelInfoView},
     {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, nullptr},
-    {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, nullptr},
+    {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, &MakeOptionalFeaturesView},
     {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, nullptr},
     {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, nullptr},
     {cmd::kScanInformation, 10308000, "CScanView", F::Child, nullptr},
