@@ -46,29 +46,6 @@ std::shared_ptr<Field> Bit(int offset, unsigned mask) { return std::make_shared<
 std::shared_ptr<Field> OnOffByte(int offset) { return std::make_shared<OnOffByteField>(At(offset), '0', kNone); }
 std::shared_ptr<Field> ToneVolume(int offset) { return std::make_shared<ToneVolumeField>(At(offset)); }
 
-// A list whose entries depend on the model; a stored value that is not
-// offered is still listed so that it shows.
-std::shared_ptr<Field> FilteredList(int offset, ValueList all, std::function<bool(int)> offered) {
-  auto field = std::make_shared<CustomField>();
-  const int address = At(offset);
-  field->value = [address, all] {
-    const int v = Image()[address];
-    return TextOfValue(all, v) ? std::optional<int>(v) : std::nullopt;
-  };
-  field->entries = [address, all, offered] {
-    ValueList list;
-    for (const ValueEntry& e : all)
-      if (offered(e.value) || e.value == Image()[address]) list.push_back(e);
-    return list;
-  };
-  field->storeValue = [address, all, offered](int v) {
-    if (!TextOfValue(all, v) || !offered(v) || Image()[address] == v) return false;
-    Image()[address] = static_cast<std::uint8_t>(v);
-    return true;
-  };
-  return field;
-}
-
 // Minimum and maximum volume limit each other.
 constexpr long kVolumeTop = 31;
 long StoredMinimum() { return Byte(kMinVolume) <= kVolumeTop ? Byte(kMinVolume) : 0; }
@@ -150,11 +127,12 @@ std::vector<EditorTab> Tabs(DataChannelGrid& dataGrid, ScramblerGrid& scramblerG
   const auto pttIdTypeDtmf = [] { return Byte(kPttIdType) == '0'; };
   b.push_back(Row("ptt-id", 10305511, K::GroupHeading, nullptr, {}, NotVariant2));
   b.push_back(Row("ptt-id-type", 10306133, K::List,
-                  FilteredList(kPttIdType, {{10309000, '0', {}}, {10311000, '1', {}}, {10314000, '2', {}}},
-                               [](int v) {
-                                 const ModelView model;
-                                 return v == '0' || (v == '1' && model.IsPlain()) || (v == '2' && model.IsVariant0());
-                               }),
+                  std::make_shared<FilteredListField>(
+                      At(kPttIdType), ValueList{{10309000, '0', {}}, {10311000, '1', {}}, {10314000, '2', {}}},
+                      [](int v) {
+                        const ModelView model;
+                        return v == '0' || (v == '1' && model.IsPlain()) || (v == '2' && model.IsVariant0());
+                      }),
                   {}, NotVariant2));
   b.push_back(Row("beginning-of-transmit", 10306134, K::Edit,
                   std::make_shared<DigitStringField>(At(kBotCount), At(kBotDigits)), pttIdTypeDtmf, NotVariant2));

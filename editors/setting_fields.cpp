@@ -191,6 +191,72 @@ bool CharStringField::StoreText(std::string_view text) {
   return WriteBytes(address_, bytes);
 }
 
+// ---- Lists -------------------------------------------------------------------
+
+std::optional<int> FilteredListField::Value() const {
+  const int v = Image()[address_];
+  return TextOfValue(all_, v) ? std::optional<int>(v) : std::nullopt;
+}
+
+ValueList FilteredListField::Entries() const {
+  ValueList list;
+  const int stored = Image()[address_];
+  for (const ValueEntry& e : all_)
+    if (offered_(e.value) || e.value == stored) list.push_back(e);
+  return list;
+}
+
+bool FilteredListField::StoreValue(int value) {
+  if (!TextOfValue(all_, value) || !offered_(value) || Image()[address_] == value) return false;
+  Image()[address_] = static_cast<std::uint8_t>(value);
+  return true;
+}
+
+namespace {
+int LowestBit(unsigned mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1u) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+}  // namespace
+
+int BitsListField::Stored() const { return static_cast<int>((Image()[address_] & mask_) >> LowestBit(mask_)); }
+
+std::optional<int> BitsListField::Value() const {
+  const int v = Stored();
+  return TextOfValue(entries_, v) ? std::optional<int>(v) : std::nullopt;
+}
+
+bool BitsListField::StoreValue(int value) {
+  if (!TextOfValue(entries_, value) || Stored() == value) return false;
+  std::uint8_t& b = Image()[address_];
+  b = static_cast<std::uint8_t>((b & ~mask_) | ((static_cast<unsigned>(value) << LowestBit(mask_)) & mask_));
+  return true;
+}
+
+std::optional<int> NumberChoiceField::Value() const {
+  const long v = Stored();
+  if ((Spec().off && v == *Spec().off) || (v >= Spec().min && v <= Spec().max)) return static_cast<int>(v);
+  return std::nullopt;
+}
+
+ValueList NumberChoiceField::Entries() const {
+  ValueList list;
+  if (Spec().off) list.push_back({Spec().offTextId, static_cast<int>(*Spec().off), {}});
+  for (long v = Spec().min; v <= Spec().max; v += Spec().step)
+    list.push_back({0, static_cast<int>(v), std::to_string(v * Spec().scale)});
+  return list;
+}
+
+bool NumberChoiceField::StoreValue(int value) {
+  if (!TextOfValue(Entries(), value) || Stored() == value) return false;
+  Put(value);
+  return true;
+}
+
 // ---- Value lists -----------------------------------------------------------
 
 ValueList MillisecondsAsSeconds(std::initializer_list<int> milliseconds) {

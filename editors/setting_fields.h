@@ -100,6 +100,50 @@ class CharStringField : public Field {
   int length_;
 };
 
+// A one-byte list value whose offered entries depend on the model or other
+// settings. A stored value that is listed but not offered still shows (it
+// is listed among the entries) and stays until another is chosen.
+class FilteredListField : public Field {
+ public:
+  FilteredListField(int address, ValueList all, std::function<bool(int value)> offered)
+      : address_(address), all_(std::move(all)), offered_(std::move(offered)) {}
+  std::optional<int> Value() const override;
+  ValueList Entries() const override;
+  bool StoreValue(int value) override;
+
+ private:
+  int address_;
+  ValueList all_;
+  std::function<bool(int)> offered_;
+};
+
+// A list value held in the bits under a mask of one byte (shifted down);
+// the other bits stay as they are.
+class BitsListField : public Field {
+ public:
+  BitsListField(int address, unsigned mask, ValueList entries)
+      : address_(address), mask_(mask), entries_(std::move(entries)) {}
+  std::optional<int> Value() const override;
+  ValueList Entries() const override { return entries_; }
+  bool StoreValue(int value) override;
+
+ private:
+  int Stored() const;
+  int address_;
+  unsigned mask_;
+  ValueList entries_;
+};
+
+// A number with an off value that is also offered as a list: the off text
+// first, then every number of the range. Typed text works as for a number.
+class NumberChoiceField : public NumberField {
+ public:
+  using NumberField::NumberField;
+  std::optional<int> Value() const override;
+  ValueList Entries() const override;
+  bool StoreValue(int value) override;
+};
+
 // Seconds with one decimal for a list of millisecond values.
 ValueList MillisecondsAsSeconds(std::initializer_list<int> milliseconds);
 // The 32 encode codes (texts 10306508..10306539 for 0..31) after "none".
