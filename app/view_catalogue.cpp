@@ -7,12 +7,13 @@
 #include "app/commands.h"
 #include "app/editor_form.h"
 #include "app/embedded_message_views.h"
+#include "app/optional_features_view.h"
 #include "app/signalling_views.h"
 #include "editors/advanced_settings_model.h"
+#include "editors/emergency_model.h"
 #include "editors/frequency_pairs.h"
 #include "editors/mdc1200_model.h"
 #include "editors/two_tone_model.h"
-#include "app/optional_features_view.h"
 
 namespace zrp::app {
 
@@ -37,7 +38,7 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, nullptr},
     {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, &MakeForm<Mdc1200Model>},
     {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
-    {cmd::kEmergency, 10312000, "CEmerView", F::Special, nullptr},
+    {cmd::kEmergency, 10312000, "CEmerView", F::Special, &MakeForm<EmergencyModel>},
     {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, &MakeForm<TestFrequencyModel>},
     {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, &MakeEmbeddedMessageView},
     {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, &MakeMessageWithPasswordView},

@@ -212,31 +212,6 @@ bool FilteredListField::StoreValue(int value) {
   return true;
 }
 
-namespace {
-int LowestBit(unsigned mask) {
-  int shift = 0;
-  while (mask != 0 && (mask & 1u) == 0) {
-    mask >>= 1;
-    ++shift;
-  }
-  return shift;
-}
-}  // namespace
-
-int BitsListField::Stored() const { return static_cast<int>((Image()[address_] & mask_) >> LowestBit(mask_)); }
-
-std::optional<int> BitsListField::Value() const {
-  const int v = Stored();
-  return TextOfValue(entries_, v) ? std::optional<int>(v) : std::nullopt;
-}
-
-bool BitsListField::StoreValue(int value) {
-  if (!TextOfValue(entries_, value) || Stored() == value) return false;
-  std::uint8_t& b = Image()[address_];
-  b = static_cast<std::uint8_t>((b & ~mask_) | ((static_cast<unsigned>(value) << LowestBit(mask_)) & mask_));
-  return true;
-}
-
 std::optional<int> NumberChoiceField::Value() const {
   const long v = Stored();
   if ((Spec().off && v == *Spec().off) || (v >= Spec().min && v <= Spec().max)) return static_cast<int>(v);

@@ -117,23 +117,6 @@ class FilteredListField : public Field {
   std::function<bool(int)> offered_;
 };
 
-// A list value held in the bits under a mask of one byte (shifted down);
-// the other bits stay as they are.
-class BitsListField : public Field {
- public:
-  BitsListField(int address, unsigned mask, ValueList entries)
-      : address_(address), mask_(mask), entries_(std::move(entries)) {}
-  std::optional<int> Value() const override;
-  ValueList Entries() const override { return entries_; }
-  bool StoreValue(int value) override;
-
- private:
-  int Stored() const;
-  int address_;
-  unsigned mask_;
-  ValueList entries_;
-};
-
 // A number with an off value that is also offered as a list: the off text
 // first, then every number of the range. Typed text works as for a number.
 class NumberChoiceField : public NumberField {

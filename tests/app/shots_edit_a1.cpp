@@ -37,3 +37,5 @@ ZRP_SCREENSHOT("51-data-password-dialog") {
   zrp::app::DataPasswordDialog dialog(context.frame);
   return zrp::shots::SaveShot(&dialog, context.folder, "data-password-dialog.png");
 }
+
+ZRP_SCREENSHOT("52-emergency") { return SavePages(context, zrp::app::cmd::kEmergency, "emergency"); }
