@@ -98,7 +98,9 @@ void EditorForm::Build() {
       QWidget* control = BuildControl(tab, row, rc);
       control->setObjectName(QStringLiteral("row%1_%2").arg(tab).arg(row));
       rc.control = control;
-      switch (rc.kind) {
+      // A text without a label spans the row, as a heading does.
+      const bool spans = rc.kind == ControlKind::Text && model_->Row(tab, row).labelId == 0;
+      switch (spans ? ControlKind::GroupHeading : rc.kind) {
         case ControlKind::GroupHeading:
         case ControlKind::Grid: layout->addRow(control); break;
         case ControlKind::CheckBox:
@@ -195,6 +197,7 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
       heading->setFont(bold);
       return heading;
     }
+    case ControlKind::Text: return new QLabel(this);
     case ControlKind::Grid: {
       GridModel* model = model_->Grid(tab, row);
       if (!model) return new QWidget(this);
@@ -265,7 +268,10 @@ void EditorForm::UpdateRow(int tab, int row) {
       auto* edit = static_cast<QLineEdit*>(control);
       if (edit->hasFocus() && edit->isModified()) break;  // the user is typing
       ApplyLimits(edit, model_->Limits(tab, row));
-      edit->setText(Q(model_->Text(tab, row)));
+      const QString text = Q(model_->Text(tab, row));
+      // A shown text may be longer than what can be typed (an off text).
+      if (text.size() > edit->maxLength()) edit->setMaxLength(static_cast<int>(text.size()));
+      edit->setText(text);
       edit->setModified(false);
       break;
     }
@@ -282,6 +288,7 @@ void EditorForm::UpdateRow(int tab, int row) {
     case ControlKind::Grid:
       if (rc.grid) rc.grid->RefreshCells();
       break;
+    case ControlKind::Text: static_cast<QLabel*>(control)->setText(Q(model_->Text(tab, row))); break;
     case ControlKind::GroupHeading:
     case ControlKind::Button: break;
   }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace zrp::app {
 
@@ -33,13 +34,16 @@ void StepSpinBox::stepBy(int steps) {
 }
 
 void StepSpinBox::SetText(const QString& text) {
+  // A shown text may be longer than what can be typed (an off text).
+  lineEdit()->setMaxLength(std::max(maxLength_, static_cast<int>(text.size())));
   lineEdit()->setText(text);
   lineEdit()->setModified(false);
 }
 
 void StepSpinBox::SetLimits(const EditLimits& limits) {
   validator_->SetLimits(limits);
-  lineEdit()->setMaxLength(limits.maxLength > 0 ? limits.maxLength : 32767);
+  maxLength_ = limits.maxLength > 0 ? limits.maxLength : 32767;
+  lineEdit()->setMaxLength(maxLength_);
 }
 
 QValidator::State StepSpinBox::validate(QString& input, int& pos) const { return validator_->validate(input, pos); }

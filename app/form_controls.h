@@ -49,6 +49,7 @@ class StepSpinBox final : public QAbstractSpinBox {
 
  private:
   LimitsValidator* validator_;
+  int maxLength_ = 32767;
 };
 
 // Dialog units of the editors' tables in pixels of a font (a horizontal

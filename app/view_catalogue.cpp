@@ -9,9 +9,11 @@
 #include "app/embedded_message_views.h"
 #include "app/key_assignment_view.h"
 #include "app/key_image_view.h"
+#include "app/optional_features_view.h"
 #include "app/service/support_utility_view.h"
 #include "app/signalling_views.h"
 #include "editors/advanced_settings_model.h"
+#include "editors/emergency_model.h"
 #include "editors/frequency_pairs.h"
 #include "editors/mdc1200_model.h"
 #include "editors/scan_model.h"
@@ -28,7 +30,7 @@ using F = FrameKind;
 constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, &MakeChannelInfoView},
     {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, nullptr},
-    {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, nullptr},
+    {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, &MakeOptionalFeaturesView},
     {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, &MakeKeyAssignmentView},
     {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, &MakeKeyImageView},
     {cmd::kScanInformation, 10308000, "CScanView", F::Child, &MakeForm<ScanModel>},
@@ -41,7 +43,7 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, &MakeForm<UnitRelayModel>},
     {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, &MakeForm<Mdc1200Model>},
     {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
-    {cmd::kEmergency, 10312000, "CEmerView", F::Special, nullptr},
+    {cmd::kEmergency, 10312000, "CEmerView", F::Special, &MakeForm<EmergencyModel>},
     {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, &MakeForm<TestFrequencyModel>},
     {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, &MakeEmbeddedMessageView},
     {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, &MakeMessageWithPasswordView},

@@ -6,6 +6,7 @@
 #include "core/channel_rules.h"
 #include "core/language.h"
 #include "editors/channel_store_internal.h"
+#include "editors/emergency_rules.h"
 #include "editors/fleet_list.h"
 
 namespace zrp {
@@ -22,13 +23,6 @@ struct FieldSlot {
 };
 
 namespace {
-
-constexpr int kEmergency = 0x600;
-constexpr int kMotionDetector = kEmergency + 0x0F;  // 255 none, '0', '1'
-constexpr int kEmergencyFlags = kEmergency + 0x3B;  // detection bits, 0 = on
-constexpr int kManDownOff = 0x20;
-constexpr int kStationaryOff = 0x40;
-constexpr int kMotionOff = 0x80;
 
 constexpr FieldSlot kSlots[] = {
     {kFieldPower, Slot::OptionBits, bit::kPower},
@@ -234,16 +228,7 @@ void WriteSlot(const FieldSlot& s, std::uint8_t* rec, int seq, int value) {
 
 void ClearPttId(std::uint8_t* rec) { std::fill_n(rec + record::kPttId, 3, kNone); }
 
-bool ActivityDetectionInUse() {
-  const std::uint8_t* image = Img();
-  const ModelView model;
-  const std::uint8_t detector = image[kMotionDetector];
-  const std::uint8_t flags = image[kEmergencyFlags];
-  const bool manDown = detector != kNone && !(flags & kManDownOff);
-  const bool stationary = model.OptionA() && detector == '1' && !(flags & kStationaryOff);
-  const bool motion = model.OptionB() && detector == '1' && !(flags & kMotionOff);
-  return manDown || stationary || motion;
-}
+bool ActivityDetectionInUse() { return emergency::AnyActivityInUse(Img()); }
 
 }  // namespace store_detail
 

@@ -51,7 +51,7 @@ int NextFocusableRow(const EditorModel& model, int tab, int row) {
   for (int i = 1; i <= count; ++i) {
     const int r = (row + i) % count;
     const ControlKind kind = model.Row(tab, r).kind;
-    if (kind == ControlKind::GroupHeading) continue;
+    if (kind == ControlKind::GroupHeading || kind == ControlKind::Text) continue;
     if (model.Shown(tab, r) && model.Enabled(tab, r)) return r;
   }
   return -1;

@@ -22,6 +22,7 @@ enum class ControlKind {
   GroupHeading,  // a heading over the rows below it; stores nothing
   Grid,          // a grid (GridModel) in the row's place
   Button,        // opens a dialog or runs an action
+  Text,          // a text the model supplies; stores nothing
 };
 
 // One entry of a value list: the text shown (a language text, or the given

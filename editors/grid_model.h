@@ -63,6 +63,9 @@ class GridModel {
  public:
   virtual ~GridModel() = default;
 
+  // The grid's stable machine name, "editor.grid" in kebab case.
+  virtual std::string Name() const { return {}; }
+
   virtual int RowCount() const = 0;     // including the header row
   virtual int ColumnCount() const = 0;  // including the row-label column
   virtual int HeaderTextId(int column) const = 0;
