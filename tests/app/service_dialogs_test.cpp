@@ -73,7 +73,8 @@ class RadioInfoDialogTest : public AppTest {
 };
 
 TEST_F(RadioInfoDialogTest, ShowsTheRecordsOfTheRadio) {
-  StartSim({"--model", "XR-4470:M", "--variant", "2", "--option-a", "--firmware", "V2.15"});
+  // Paced like a real line, so that the read lasts long enough to be seen.
+  StartSim({"--model", "XR-4470:M", "--variant", "2", "--option-a", "--firmware", "V2.15", "--pace"});
   Image()[kTestFreqBase] = 0x55;
   const ImageBytes before = Data().ImageArray();
   std::vector<std::vector<std::string>> grid;
