@@ -2,6 +2,9 @@
 // closing one or all of them, refreshing, the docking bars and the tiling.
 #include "app/main_frame.h"
 
+#include <map>
+#include <utility>
+
 #include <QEvent>
 #include <QDockWidget>
 #include <QLayout>
@@ -14,6 +17,22 @@
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
+
+namespace {
+
+int& WindowSerial() {
+  static int serial = 0;
+  return serial;
+}
+
+// The serial number of the window each frame last opened for a command.
+std::map<std::pair<const void*, int>, int>& WindowSerials() {
+  static std::map<std::pair<const void*, int>, int> serials;
+  return serials;
+}
+
+}  // namespace
+
 
 using qt::Q;
 using qt::Tr;
@@ -152,10 +171,14 @@ EditorView* MainFrame::OpenEditor(int command) {
   }
   mdi_->addSubWindow(window);
   editors_[command] = window;
-  QObject* key = window;
-  connect(window, &QObject::destroyed, this, [this, command, key] {
+  // The window is told apart from a later one of the same command by a
+  // serial number: while it is being destroyed it is no longer a sub-window
+  // and must not be looked at as one.
+  const int serial = ++WindowSerial();
+  WindowSerials()[{this, command}] = serial;
+  connect(window, &QObject::destroyed, this, [this, command, serial] {
     const auto it = editors_.find(command);
-    if (it != editors_.end() && (it->second.isNull() || it->second.data() == key)) editors_.erase(it);
+    if (it != editors_.end() && (it->second.isNull() || WindowSerials()[{this, command}] == serial)) editors_.erase(it);
   });
   window->show();
   mdi_->setActiveSubWindow(window);
