@@ -41,6 +41,8 @@ std::optional<double> StrictDecimal(std::string_view text) {
 std::optional<long long> WholeUnits(double value, double unit) {
   const double units = value / unit;
   const double rounded = std::round(units);
+  // A huge typed number has no whole count of units worth comparing.
+  if (!std::isfinite(rounded) || std::fabs(rounded) > 1e15) return std::nullopt;
   if (std::fabs(units - rounded) > 1e-6) return std::nullopt;
   return static_cast<long long>(rounded);
 }

@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zrp::Data().ImageArray() = fresh;
   zrp::Channels().Reset();
   const int r = zrp::ImportText(std::string_view(reinterpret_cast<const char*>(data), size));
-  Check(r == zrp::kImported || r == zrp::kImportRejected);
+  Check(r == zrp::kImported || r == zrp::kImportRejected || r == zrp::kImportNothingFound);
+  // Nothing found changes nothing.
+  if (r == zrp::kImportNothingFound) Check(zrp::Data().ImageArray() == fresh);
   CheckPacked();
   return 0;
 }
