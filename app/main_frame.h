@@ -16,6 +16,7 @@
 #include "core/dataset.h"
 
 class QAction;
+class QDialog;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -90,6 +91,10 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   // closes the window and ends the program with 128 + the signal (0 for a
   // close request). True in that case.
   bool EndAfterStop();
+  // Runs a dialog that exchanges data with the radio: a close request
+  // meanwhile stops the exchange, and the program ends after a stop. True
+  // when the dialog ended with OK and the program goes on.
+  bool RunTransfer(QDialog& dialog);
   // The exit status EndAfterStop ended the program with; -1 before.
   int StopExitStatus() const { return stopExitStatus_; }
 

@@ -147,14 +147,18 @@ void MainFrame::ModelInformation() {
   dialog.exec();
 }
 
-void MainFrame::ReadFromRadio() {
-  if (!AskSaveIfModified(Dialogs())) return;
-  ReadDialog dialog(app_.Link(), this);
+bool MainFrame::RunTransfer(QDialog& dialog) {
   transferRunning_ = true;
   const int result = dialog.exec();
   transferRunning_ = false;
-  if (EndAfterStop()) return;
-  if (result == QDialog::Accepted) AdoptReadData();
+  if (EndAfterStop()) return false;
+  return result == QDialog::Accepted;
+}
+
+void MainFrame::ReadFromRadio() {
+  if (!AskSaveIfModified(Dialogs())) return;
+  ReadDialog dialog(app_.Link(), this);
+  if (RunTransfer(dialog)) AdoptReadData();
 }
 
 void MainFrame::WriteToRadio() {
@@ -162,18 +166,12 @@ void MainFrame::WriteToRadio() {
   // radio unnoticed.
   if (!ConfirmOutOfBandWrite()) return;
   WriteDialog dialog(app_.Link(), this);
-  transferRunning_ = true;
-  dialog.exec();
-  transferRunning_ = false;
-  EndAfterStop();
+  RunTransfer(dialog);
 }
 
 void MainFrame::RadioInformation() {
   RadioInfoDialog dialog(app_.Link(), this);
-  transferRunning_ = true;
-  dialog.exec();
-  transferRunning_ = false;
-  EndAfterStop();
+  RunTransfer(dialog);
 }
 
 void MainFrame::CommunicationPort() {

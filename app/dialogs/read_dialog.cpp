@@ -5,7 +5,6 @@
 #include "app/help.h"
 #include "comm/radio_link.h"
 #include "comm/transfer.h"
-#include "core/prompt.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
@@ -32,13 +31,7 @@ void ReadDialog::Read() {
   // 2: everything was read but the end went wrong (reported): the data is
   // complete all the same.
   if (result_ == 0 || result_ == 2) {
-    if (result_ == 0) {
-      Message m;
-      m.textId = 10401003;
-      m.icon = Icon::Information;
-      m.captionId = 10401005;
-      CurrentPrompt().Ask(m);
-    }
+    if (result_ == 0) ShowDone(10401003, 10401005);
     accept();
     return;
   }

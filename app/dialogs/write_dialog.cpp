@@ -8,7 +8,6 @@
 #include "app/dialogs/password_dialog.h"
 #include "app/help.h"
 #include "comm/radio_link.h"
-#include "core/prompt.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
@@ -68,11 +67,7 @@ void WriteDialog::Write() {
   setWindowTitle(Tr(10402001));
   if (EndIfStopped(link_)) return;
   if (result_ == 0) {
-    Message m;
-    m.textId = 10402003;
-    m.icon = Icon::Information;
-    m.captionId = 10402005;
-    CurrentPrompt().Ask(m);
+    ShowDone(10402003, 10402005);
     if (CurrentWriteOptions().continuous) {
       // Ready for the next transceiver.
       SetPosition(0);

@@ -33,6 +33,7 @@
 #include "core/datafile.h"
 #include "core/language.h"
 #include "support/scripted_prompt.h"
+#include "support/sim_process.h"
 #include "support/temp_dir.h"
 
 namespace zrp::test {
@@ -133,6 +134,7 @@ class AppTest : public ::testing::Test {
       app::SetFactoryForTesting(command, &MakeFakeEditor);
   }
   void TearDown() override {
+    sim_.reset();
     app_.reset();
     for (int command : {app::cmd::kChannelInformation, app::cmd::kOptionalFeatures, app::cmd::kKeyAssignment})
       app::SetFactoryForTesting(command, nullptr);
@@ -172,6 +174,15 @@ class AppTest : public ::testing::Test {
     prompt.answers.push_back(Answer::Ok);
     return Frame().close();
   }
+  // Starts the virtual transceiver with these options (its memory in the
+  // test's folder, "radio") and points the program's port at it.
+  void StartSim(std::vector<std::string> options = {}) {
+    std::vector<std::string> args{"--state", (work.Path() / "radio").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    sim_ = std::make_unique<SimProcess>(ZRP_SIM, args);
+    ASSERT_FALSE(sim_->Device().empty());
+    App().UsePort({1, sim_->Device()});
+  }
   FakeEditor* Fake(int command) { return dynamic_cast<FakeEditor*>(Frame().Editor(command)); }
   // A menu of the menu bar as it is now (rebuilt menus are deleted later).
   QMenu* Menu(int titleId) {
@@ -186,6 +197,7 @@ class AppTest : public ::testing::Test {
   ScriptedFileDialogs dialogs;
   bool started = false;
   std::unique_ptr<app::Application> app_;
+  std::unique_ptr<SimProcess> sim_;
 };
 
 }  // namespace zrp::test

@@ -12,7 +12,6 @@
 #include "app_fixture.h"
 #include "comm/message_password.h"
 #include "core/image.h"
-#include "support/sim_process.h"
 #include "widget_helpers.h"
 
 namespace zrp::test {
@@ -34,16 +33,14 @@ class MessagePasswordViewTest : public AppTest {
   }
   fs::path State() const { return work.Path() / "radio"; }
   // A transceiver whose memory holds `password` as message password.
-  void StartSim(const std::string& password) {
+  void StartSimWith(const std::string& password) {
     fs::create_directories(State());
     std::vector<std::uint8_t> memory(kImageSize, 0xFF);
     const auto record = MessagePasswordRecord(password);
     std::copy(record.begin(), record.end(), memory.begin() + kMessagePasswordRecordAddress);
     std::ofstream(State() / "memory.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
-    sim_ = std::make_unique<SimProcess>(ZRP_SIM, std::vector<std::string>{"--state", State().string()});
-    ASSERT_FALSE(sim_->Device().empty());
-    App().UsePort({1, sim_->Device()});
+    StartSim();
   }
   std::vector<std::uint8_t> Memory() {
     sim_->Stop();
@@ -74,7 +71,6 @@ class MessagePasswordViewTest : public AppTest {
     });
   }
 
-  std::unique_ptr<SimProcess> sim_;
   std::vector<QString> answers_;
   std::size_t next_ = 0;
   int asked_ = 0;
@@ -84,7 +80,7 @@ class MessagePasswordViewTest : public AppTest {
 };
 
 TEST_F(MessagePasswordViewTest, WritesAfterTheRightPasswordAndKeepsIt) {
-  StartSim("x7");
+  StartSimWith("x7");
   EditorForm* form = Open();
   ASSERT_NE(form, nullptr);
   write_ = Button(form, "write");
@@ -111,7 +107,7 @@ TEST_F(MessagePasswordViewTest, WritesAfterTheRightPasswordAndKeepsIt) {
 }
 
 TEST_F(MessagePasswordViewTest, AskFirstWithoutPasswordThenChangeIt) {
-  StartSim("");
+  StartSimWith("");
   EditorForm* form = Open();
   ASSERT_NE(form, nullptr);
   const auto before = Data().ImageArray();

@@ -16,7 +16,6 @@
 #include "core/datafile.h"
 #include "core/dataset.h"
 #include "core/switches.h"
-#include "support/sim_process.h"
 
 namespace zrp::test {
 namespace {
@@ -35,13 +34,6 @@ class RadioInfoDialogTest : public AppTest {
     ClearInterrupt();
     sim_.reset();
     AppTest::TearDown();
-  }
-  void StartSim(std::vector<std::string> options) {
-    std::vector<std::string> args{"--state", (work.Path() / "radio").string()};
-    args.insert(args.end(), options.begin(), options.end());
-    sim_ = std::make_unique<SimProcess>(ZRP_SIM, args);
-    ASSERT_FALSE(sim_->Device().empty());
-    App().UsePort({1, sim_->Device()});
   }
   // Runs the command. The dialog reads by itself; `busy` sees it during
   // the read, `look` once the read has ended while it is still open.
@@ -69,7 +61,6 @@ class RadioInfoDialogTest : public AppTest {
   }
   static std::string Field(RadioInfoDialog* d, int labelId) { return d->Field(labelId)->text().toStdString(); }
 
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(RadioInfoDialogTest, ShowsTheRecordsOfTheRadio) {

@@ -21,7 +21,6 @@
 #include "editors/channel_store.h"
 #include "core/switches.h"
 #include "platform/qt/qt_message_pump.h"
-#include "support/sim_process.h"
 
 namespace zrp::test {
 namespace {
@@ -57,20 +56,12 @@ class TransferDialogsTest : public AppTest {
     CurrentWriteOptions() = {};
     AppTest::TearDown();
   }
-  void StartSim(std::vector<std::string> options) {
-    std::vector<std::string> args{"--state", (work.Path() / "radio").string()};
-    args.insert(args.end(), options.begin(), options.end());
-    sim_ = std::make_unique<SimProcess>(ZRP_SIM, args);
-    ASSERT_FALSE(sim_->Device().empty());
-    App().UsePort({1, sim_->Device()});
-  }
   // Presses the dialog's button once the dialog is up.
   template <class T>
   void PressWhenUp() {
     WhenModal<T>([](T* d) { d->ActionButton()->click(); });
   }
 
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(TransferDialogsTest, ReadBringsTheRadiosDataSet) {
