@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* t : {"fuzz_hex", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile", "fuzz_import"})
+  for (const char* t : {"fuzz_hex", "fuzz_voice", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile", "fuzz_import"})
     fs::create_directories(out / t);
 
   // HEX: a kind 1 file (area 1 with version byte) and a kind 2 file (areas 0
@@ -67,13 +67,29 @@ int main(int argc, char** argv) {
                                              Record(0, 0xFFFE, {0xAA, 0xBB}) + Segment(0xF000) +
                                              Record(0, 0xFFFC, {1, 2, 3, 4}) + "\n");
 
-  // Language: the project's file and a header-only one.
-  std::error_code ec;
-  fs::copy_file(argv[2], out / "fuzz_language" / "full.lng", fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::cerr << "cannot copy " << argv[2] << ": " << ec.message() << "\n";
+  // Voice files: a voice file of code 3, and one whose kind byte comes after
+  // the code.
+  Write(out / "fuzz_voice" / "code3.hex", Segment(0x0000) + Record(0, 0xE040, {4}) + Segment(0x8000) +
+                                              Record(0, 0x0000, {3, 0x10, 0x20}) + end);
+  Write(out / "fuzz_voice" / "late_kind.hex", Segment(0x8000) + Record(0, 0x0000, {0}) + Segment(0x0000) +
+                                                  Record(0, 0xE040, {4}) + "\r\n");
+
+  // Language: the first records of the project's file (the target reads
+  // inputs of a few kilobytes), and a small file with quoting, a record on
+  // two lines and a repeated id.
+  std::ifstream lng(argv[2], std::ios::binary);
+  std::string head(3000, '\0');
+  lng.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(lng.gcount()));
+  const std::size_t cut = head.rfind("\r\n");
+  if (cut == std::string::npos) {
+    std::cerr << "cannot read " << argv[2] << "\n";
     return 1;
   }
+  Write(out / "fuzz_language" / "head.lng", head.substr(0, cut + 2));
+  Write(out / "fuzz_language" / "records.lng",
+        std::string("*Language,English,Deutsch\r\n*Font,Arial,Tahoma\r\n^#10000001,\"one\ttwo\",\"eins\"\r\n"
+                    "^#10000002,\"two\nlines\",x\r\n^#10000001,\"repeated\"\r\n^#1000003,\"seven digits\"\r\n"));
   Write(out / "fuzz_language" / "header.lng",
         std::string("*Language,English,Deutsch\r\n*Font,Arial,Tahoma\r\n; note\r\n^#10000001,\"a, \"\"b\"\"\",\"c\"\r\n"));
 

@@ -11,7 +11,13 @@ cd "$(dirname "$0")/.."
 seconds=${1:?seconds per target}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_hex fuzz_language fuzz_datafile fuzz_tuningfile fuzz_import)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every reader's target: fuzz/fuzz_<reader>.cpp, less the seed writer.
+  for source in fuzz/fuzz_*.cpp; do
+    t=$(basename "$source" .cpp)
+    [ "$t" = fuzz_seeds ] || targets+=("$t")
+  done
+fi
 
 build=build-fuzz
 jobs=$(nproc)
@@ -34,9 +40,13 @@ for t in "${targets[@]}"; do
   if [ -d "fuzz/corpus/$t" ]; then cp -r "fuzz/corpus/$t/." "$work/corpus/$t/"; fi
 done
 
+# Each reader must take at least this many runs per second, so that a night
+# (scripts/fuzz-long.sh) gives it ten million runs.
+min_rate=5000
 findings_total=0
+slow=()
 echo "== fuzz ${seconds}s per target"
-printf '%-18s %12s %10s %8s  %s\n' target executions exec/s corpus findings
+printf '%-18s %12s %10s %8s  %s\n' target runs runs/s corpus findings
 for t in "${targets[@]}"; do
   exe=$(bin "$t")
   found="$build/findings/$t"
@@ -52,6 +62,7 @@ for t in "${targets[@]}"; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n1)
   corpus=$(find "$work/corpus/$t" -type f | wc -l)
+  if [ -n "$rate" ] && [ "$rate" -lt "$min_rate" ]; then slow+=("$t ($rate runs/s)"); fi
   artifacts=$(find "$found" -type f | wc -l)
   if [ "$rc" -ne 0 ] || [ "$artifacts" -ne 0 ]; then
     findings_total=$((findings_total + 1))
@@ -65,6 +76,9 @@ for t in "${targets[@]}"; do
   fi
 done
 
+if [ ${#slow[@]} -ne 0 ]; then
+  echo "fuzzing: below $min_rate runs per second: ${slow[*]}"
+fi
 if [ "$findings_total" -ne 0 ]; then
   echo "fuzzing: $findings_total target(s) with findings"
   exit 1
