@@ -115,32 +115,27 @@ int IdOfKey(std::string_view key) {
 
 // A field as stored: the key as it is; a text trimmed, its enclosing
 // quotes removed with a doubled quote read as one, and "\t" read as a tab.
+// One pass that copies the runs between special characters whole: the
+// reader is fed large files and fuzzed, so it avoids work per character.
 std::string StoredField(std::string_view f, bool key) {
   if (!key) f = Trim(f);
   const bool quoted = !key && f.size() >= 2 && f.front() == '"' && f.back() == '"';
+  if (quoted) f = f.substr(1, f.size() - 2);
+  const char* special = quoted ? "\\\"" : "\\";
   std::string out;
   out.reserve(f.size());
-  auto put = [&out](std::string_view piece) {
-    for (std::size_t k = 0; k < piece.size(); ++k) {
-      if (piece[k] == '\\' && k + 1 < piece.size() && piece[k + 1] == 't') {
-        out.push_back('\t');
-        ++k;
-      } else {
-        out.push_back(piece[k]);
-      }
+  std::size_t k = 0;
+  while (k < f.size()) {
+    const std::size_t next = f.find_first_of(special, k);
+    if (next == std::string_view::npos) {
+      out.append(f.substr(k));
+      break;
     }
-  };
-  if (!quoted) {
-    put(f);
-    return out;
+    out.append(f.substr(k, next - k));
+    const bool pair = next + 1 < f.size() && f[next + 1] == (f[next] == '"' ? '"' : 't');
+    out.push_back(pair && f[next] == '\\' ? '\t' : f[next]);
+    k = next + (pair ? 2 : 1);
   }
-  std::string inner;
-  inner.reserve(f.size());
-  for (std::size_t k = 1; k + 1 < f.size(); ++k) {
-    if (f[k] == '"' && k + 2 < f.size() && f[k + 1] == '"') ++k;
-    inner.push_back(f[k]);
-  }
-  put(inner);
   return out;
 }
 

@@ -20,11 +20,13 @@ class AnswerOk : public zrp::Prompt {
   zrp::Answer Ask(const zrp::Message&) override { return zrp::Answer::Ok; }
 };
 
-void Check(bool ok) {
+__attribute__((no_sanitize("coverage"))) void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-void CheckPacked() {
+// The checks are not fuzzed themselves: without coverage tracing their byte
+// loops do not slow every run down.
+__attribute__((no_sanitize("coverage"))) void CheckPacked() {
   namespace zones = zrp::zones;
   const std::uint8_t* image = zrp::Image();
   int at = zrp::kZoneAreaBase;

@@ -169,6 +169,33 @@ TEST(LanguageFile, TheShippedFileIsCompleteAndReal) {
   EXPECT_GT(records, 0);
 }
 
+// How one field of a record is read: the key as it is, a text trimmed, its
+// enclosing quotes taken off, a doubled quote inside read as one and "\t"
+// as a tab; anything else stays as written.
+TEST(LanguageFile, FieldsAreReadCharacterExact) {
+  struct Case {
+    std::string field;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {R"("a ""b"" c")", "a \"b\" c"},
+      {R"(  "x\ty"  )", "x\ty"},
+      {R"(a\tb)", "a\tb"},
+      {R"(""")", "\""},           // a lone quote inside stays
+      {R"("\""t")", "\\\"t"},     // the backslash is not followed by t
+      {R"("ends\")", "ends\\"},   // a backslash at the end stays
+      {R"("open)", "\"open"},     // not enclosed: quotes are kept
+      {R"("")", ""},
+      {R"(\t\t)", "\t\t"},
+      {R"(""""")", "\"\""},       // a pair, then a lone quote before the closing one
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> fields = SplitLanguageRecord("^#10000001," + c.field);
+    ASSERT_EQ(fields.size(), 2u) << c.field;
+    EXPECT_EQ(fields[1], c.stored) << c.field;
+  }
+}
+
 TEST(LanguageFile, LanguageTableFallsBackToEnglish) {
   EXPECT_EQ(LanguageRowOf(7).name, "English");
   EXPECT_EQ(LanguageRowOf(1).helpFile, "ZRP417E_K_en.chm");
