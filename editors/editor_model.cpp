@@ -64,6 +64,11 @@ std::optional<RowPlace> FindRowByName(const EditorModel& model, std::string_view
   return std::nullopt;
 }
 
+std::string_view ColumnOwnName(std::string_view columnName) {
+  const auto dot = columnName.rfind('.');
+  return dot == std::string_view::npos ? columnName : columnName.substr(dot + 1);
+}
+
 std::optional<NamedCell> FindCellByName(EditorModel& model, std::string_view name) {
   for (int tab = 0; tab < model.TabCount(); ++tab) {
     for (int row = 0; row < model.RowCount(tab); ++row) {
@@ -74,11 +79,11 @@ std::optional<NamedCell> FindCellByName(EditorModel& model, std::string_view nam
       const std::string_view rest = name.substr(gridName.size() + 1);
       const auto dot = rest.find('.');
       if (dot == std::string_view::npos) continue;
-      const std::string column = gridName + "." + std::string(rest.substr(dot + 1));
+      const std::string_view column = rest.substr(dot + 1);
       for (int r = 1; r < grid->RowCount(); ++r) {
         if (grid->RowName(r) != rest.substr(0, dot)) continue;
         for (int c = 1; c < grid->ColumnCount(); ++c)
-          if (grid->ColumnName(c) == column) return NamedCell{grid, {r, c}};
+          if (ColumnOwnName(grid->ColumnName(c)) == column) return NamedCell{grid, {r, c}};
       }
     }
   }

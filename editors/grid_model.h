@@ -51,6 +51,10 @@ struct NamedCell {
   GridModel* grid;
   GridCell cell;
 };
+// The last part of a column's machine name ("frame-1" of
+// "five-tone.encode.frame-1"): a cell is named by its grid row's name, its
+// row's name and this part ("five-tone.encode.3.frame-1").
+std::string_view ColumnOwnName(std::string_view columnName);
 // The grid cell of an editor with a machine name, or nullopt.
 std::optional<NamedCell> FindCellByName(EditorModel& model, std::string_view name);
 
@@ -74,8 +78,9 @@ class GridModel {
   // "test-frequency.receive"); empty for the row-label column.
   virtual std::string ColumnName(int /*column*/) const { return {}; }
   // A row's machine name: by default its label (the entry number). A cell
-  // is addressed as the grid row's name, the row's and the column's own
-  // part: "five-tone.encode.3.frame-1" for column "five-tone.encode.frame-1".
+  // is addressed as the grid row's name, the row's and the last part of the
+  // column's name: "five-tone.encode.3.frame-1" for column
+  // "five-tone.encode.frame-1" in grid row "five-tone.encode".
   virtual std::string RowName(int row) const { return RowLabel(row); }
   virtual std::string RowLabel(int row) const = 0;
   virtual std::string CellText(int row, int column) const = 0;
