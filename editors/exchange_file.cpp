@@ -65,6 +65,7 @@ void WriteFleetList(std::string& out) {
 
 std::vector<std::string> SplitFields(std::string_view line) {
   std::vector<std::string> fields;
+  fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
   for (;;) {
     const std::size_t comma = line.find(',');
     fields.emplace_back(line.substr(0, comma));

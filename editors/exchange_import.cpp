@@ -342,7 +342,7 @@ int ImportText(std::string_view contents, ImportReport* report) {
   std::size_t i = 1;
   std::string bandWarning;
   std::string languageWarning;
-  for (; i < lines.size() && SplitFields(lines[i])[0] != kHeaderLine; ++i) {
+  for (; i < lines.size() && lines[i].substr(0, lines[i].find(',')) != kHeaderLine; ++i) {
     const std::string_view line = lines[i];
     if (line.find(kBandKey) != std::string_view::npos && ValueOf(line) != BandLabel())
       bandWarning = Text(10101005) + "\n";

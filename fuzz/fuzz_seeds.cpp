@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
                                                   Record(0, 0xE040, {4}) + "\r\n");
 
   // Language: the first records of the project's file (the target reads
-  // inputs of a few kilobytes), and a small file with quoting, a record on
+  // inputs of about a kilobyte), and a small file with quoting, a record on
   // two lines and a repeated id.
   std::ifstream lng(argv[2], std::ios::binary);
-  std::string head(3000, '\0');
+  std::string head(1200, '\0');
   lng.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(lng.gcount()));
   const std::size_t cut = head.rfind("\r\n");
