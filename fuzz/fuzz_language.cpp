@@ -1,5 +1,5 @@
-// Language file reader: every rule of the reader on inputs of a few
-// kilobytes. The full table of required ids would need a file of 50 kB for
+// Language file reader: every rule of the reader on inputs of about a
+// kilobyte. The full table of required ids would need a file of 50 kB for
 // a load to succeed; with one required id the fuzzer reaches the success
 // path (columns, lookups) on small inputs and runs fast.
 #include <cstdint>
