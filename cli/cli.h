@@ -57,6 +57,7 @@ std::vector<Command> RadioCommands();
 std::vector<Command> ChannelCommands();
 std::vector<Command> ServiceCommands();
 std::vector<Command> TestModeCommands();
+std::vector<Command> CompareCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
@@ -74,6 +75,13 @@ bool TakeDataPassword(const Args& args, int& status);
 // Tells the user when the source of a copy carried a data password that the
 // copy will not carry.
 void NoteDataPassword(const DataFileLoadResult& source);
+
+// Loads a data file into the scratch copy for reading; reports failures and
+// a file of the wrong size.
+std::optional<DataFileLoadResult> LoadForReading(const std::filesystem::path& path);
+// A JSON string of the safe form of a text: valid UTF-8 without control
+// characters, so only quotes and backslashes need escaping.
+std::string JsonString(const std::string& s);
 
 // Texts of the command line.
 namespace text {
@@ -134,6 +142,11 @@ inline constexpr int kExported = 18800102;
 inline constexpr int kImported = 18800103;
 inline constexpr int kNothingImported = 18800104;
 inline constexpr int kPasswordDropped = 18110030;
+inline constexpr int kHelpDiff = 18240001;
+inline constexpr int kDiffBytes = 18240002;
+inline constexpr int kDiffEqual = 18240003;
+inline constexpr int kDiffCount = 18240004;
+inline constexpr int kDiffNotShown = 18240005;
 }  // namespace text
 
 }  // namespace zrp::cli

@@ -137,8 +137,8 @@ void Line(int labelId, const std::string& value) {
   std::printf("%-18s %s\n", (Text(labelId) + ":").c_str(), value.c_str());
 }
 
-// Loads a file into the scratch copy for reading; reports failures and a
-// file of the wrong size.
+}  // namespace
+
 std::optional<DataFileLoadResult> LoadForReading(const fs::path& path) {
   const DataFileLoadResult r = LoadDataFile(path);
   if (r.code != kDataLoaded) {
@@ -148,6 +148,8 @@ std::optional<DataFileLoadResult> LoadForReading(const fs::path& path) {
   ReportSizeNotice(r);
   return r;
 }
+
+namespace {
 
 int Info(const Args& args) {
   int status = kExitOk;
@@ -171,8 +173,8 @@ int Info(const Args& args) {
   return kExitOk;
 }
 
-// A JSON string of the safe form of a text: valid UTF-8 without control
-// characters, so only quotes and backslashes need escaping.
+}  // namespace
+
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (char c : SafeText(s)) {
@@ -181,6 +183,8 @@ std::string JsonString(const std::string& s) {
   }
   return out + "\"";
 }
+
+namespace {
 
 std::string JsonOrNull(const std::string& s) { return s.empty() ? "null" : JsonString(s); }
 
