@@ -57,7 +57,7 @@ std::vector<Command> RadioCommands();
 std::vector<Command> ChannelCommands();
 std::vector<Command> ServiceCommands();
 std::vector<Command> TestModeCommands();
-std::vector<Command> CompareCommands();
+std::vector<Command> ListingCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
@@ -147,6 +147,8 @@ inline constexpr int kDiffBytes = 18240002;
 inline constexpr int kDiffEqual = 18240003;
 inline constexpr int kDiffCount = 18240004;
 inline constexpr int kDiffNotShown = 18240005;
+inline constexpr int kHelpPrint = 18240006;
+inline constexpr int kUnknownSection = 18240007;
 }  // namespace text
 
 }  // namespace zrp::cli

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/dataset.h"
-#include "editors/model_catalogue.h"
+#include "editors/listing_document.h"
 
 namespace zrp {
 
@@ -19,6 +19,8 @@ struct BlockOwners {
   std::initializer_list<std::string_view> editors;
 };
 const BlockOwners kOwners[] = {
+    {Block::Header, {"model"}},
+    {Block::Model, {"model"}},
     {Block::Optional, {"optional-features", "advanced-settings"}},
     {Block::AlertTones, {"alert-tones"}},
     {Block::Keys, {"key-assignment"}},
@@ -51,21 +53,12 @@ std::vector<ListedSection> ListImage(const ImageBytes& image) {
   ImageBytes& current = Data().ImageArray();
   const ImageBytes kept = current;
   current = image;
-  std::vector<ListedSection> sections = ListDataSet();
+  std::vector<ListedSection> sections = ListSections({});
   current = kept;
   return sections;
 }
 
 }  // namespace
-
-std::vector<ListedSection> ListDataSet() {
-  std::vector<ListedSection> sections;
-  for (const ModelEntry& entry : EditorModels()) {
-    const auto model = entry.make();
-    sections.push_back(ListEditor(*model, entry.name));
-  }
-  return sections;
-}
 
 Comparison CompareImages(const ImageBytes& ours, const ImageBytes& theirs) {
   Comparison result;

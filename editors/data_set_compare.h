@@ -35,9 +35,6 @@ struct Comparison {
   bool Equal() const { return settings.empty() && bytes.empty(); }
 };
 
-// Every editor's listing of the current data set, in menu order.
-std::vector<ListedSection> ListDataSet();
-
 // Compares two images; the current data set is left exactly as it was.
 // A byte range is listed when it lies in a block no editor shows, or when
 // the editors of its block show no difference at all.

@@ -131,6 +131,41 @@ TEST_F(CliTest, HelpForEveryCommand) {
   EXPECT_EQ(Cli("").status, 64);
 }
 
+TEST_F(CliTest, PrintAndDiff) {
+  ASSERT_EQ(Cli("new --model XR-4160:K -o a.dat").status, 0);
+  ASSERT_EQ(Cli("copy a.dat -o same.dat").status, 0);
+  ASSERT_EQ(Cli("new --model XR-4470:E --band 400-470 --variant 2 -o other.dat").status, 0);
+
+  CliRun r = Cli("diff a.dat same.dat");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  r = Cli("diff a.dat other.dat --json");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out.rfind("{\n  \"equal\": false,", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\"name\": \"model.model\""), std::string::npos) << r.out;
+  // A setting the other model does not have is null on that side.
+  EXPECT_NE(r.out.find("\"second\": null}"), std::string::npos) << r.out;
+  r = Cli("diff a.dat missing.dat");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("missing.dat"), std::string::npos) << r.err;
+  EXPECT_EQ(Cli("diff a.dat").status, 64);
+
+  r = Cli("print a.dat --html listing.html --sections model,dtmf");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string html = Slurp(dir / "listing.html");
+  EXPECT_NE(html.find("<h2>DTMF</h2>"), std::string::npos);
+  EXPECT_EQ(html.find("<h2>Scan Information</h2>"), std::string::npos);
+  EXPECT_NE(html.find("a.dat"), std::string::npos);
+  r = Cli("print a.dat --html x.html --sections dtmf,nothing");
+  EXPECT_EQ(r.status, 64);
+  EXPECT_NE(r.err.find("optional-features"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "x.html"));
+  // A file that does not load writes no listing.
+  std::ofstream(dir / "junk.dat") << "not a data file";
+  EXPECT_EQ(Cli("print junk.dat --html junk.html").status, 1);
+  EXPECT_FALSE(fs::exists(dir / "junk.html"));
+}
+
 TEST_F(CliTest, ExportAndImportChannelLists) {
   ASSERT_EQ(Cli("new --model XR-4160:K -o radio.dat").status, 0);
   const auto original = zrp::test::ReadBytes(dir / "radio.dat");

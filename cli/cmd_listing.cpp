@@ -1,14 +1,20 @@
-// Comparing data files: diff.
+// Listing and comparing data files: print, diff.
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
 #include "cli/cli.h"
 #include "core/convert.h"
+#include "core/atomic_file.h"
+#include "core/datafile.h"
 #include "core/dataset.h"
+#include "core/file_checks.h"
 #include "core/language.h"
 #include "core/safe_text.h"
 #include "editors/data_set_compare.h"
+#include "editors/listing_document.h"
 
 namespace zrp::cli {
 
@@ -93,10 +99,62 @@ int Diff(const Args& args) {
   return c.Equal() ? kExitOk : kDiffDiffers;
 }
 
+std::string Now() {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) items.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return items;
+}
+
+int Print(const Args& args) {
+  if (args.positional.empty()) return Usage(text::kMissingArgument, {"FILE.dat"});
+  if (args.positional.size() > 1) return Usage(text::kTooManyArguments, {args.positional[1]});
+  const auto html = args.Value("--html");
+  if (!html) return Usage(text::kMissingArgument, {"--html OUT.html"});
+  std::vector<std::string> chosen;
+  if (const auto list = args.Value("--sections")) {
+    chosen = SplitList(*list);
+    for (const std::string& name : chosen) {
+      bool known = false;
+      for (const ListingSectionChoice& c : ListingSectionChoices()) known = known || c.name == name;
+      if (!known) {
+        std::string names;
+        for (const ListingSectionChoice& c : ListingSectionChoices()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+        return Usage(text::kUnknownSection, {name, names});
+      }
+    }
+  }
+  if (!PrepareSave(*html)) return kExitFailed;
+  if (OpenDataFile(args.positional[0]) != OpenOutcome::Opened) return kExitFailed;
+  const std::string document =
+      ListingHtml(CurrentListingHead(args.positional[0], Now()), ListSections(chosen));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(document.data());
+  if (const std::error_code error = WriteFileAtomically(*html, {bytes, document.size()})) {
+    SayText(CannotSaveText(*html, error));
+    return kExitFailed;
+  }
+  Say(text::kSaved, {*html});
+  return kExitOk;
+}
+
 }  // namespace
 
-std::vector<Command> CompareCommands() {
+std::vector<Command> ListingCommands() {
   return {
+      {"print", text::kHelpPrint, {{"--html", true}, {"--sections", true}}, Print},
       {"diff", text::kHelpDiff, {{"--json", false}}, Diff},
   };
 }
