@@ -1,4 +1,6 @@
 // Listing and comparing data files: print, diff.
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -15,10 +17,13 @@
 #include "core/safe_text.h"
 #include "editors/data_set_compare.h"
 #include "editors/listing_document.h"
+#include "platform/qt/document_output.h"
 
 namespace zrp::cli {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // diff has its own exit statuses, as diff(1): 0 equal, 1 different, 2 a
 // file could not be compared.
@@ -119,11 +124,28 @@ std::vector<std::string> SplitList(const std::string& list) {
   return items;
 }
 
+// Writes a PDF through Qt's layout, on the offscreen platform: the command
+// line needs no display.
+std::error_code WritePdf(const std::string& html, const fs::path& out) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "zrp417e-cli";
+  static char* argv[] = {name, nullptr};
+  // Qt's own notes (a missing runtime folder, font fallbacks) are not the
+  // user's business here; failures are reported by the command.
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  QGuiApplication application(argc, argv);
+  const std::error_code error = qt::WriteHtmlAsPdf(html, out);
+  qInstallMessageHandler(previous);
+  return error;
+}
+
 int Print(const Args& args) {
   if (args.positional.empty()) return Usage(text::kMissingArgument, {"FILE.dat"});
   if (args.positional.size() > 1) return Usage(text::kTooManyArguments, {args.positional[1]});
   const auto html = args.Value("--html");
-  if (!html) return Usage(text::kMissingArgument, {"--html OUT.html"});
+  const auto pdf = args.Value("--pdf");
+  if (!html && !pdf) return Usage(text::kMissingArgument, {"--pdf OUT.pdf | --html OUT.html"});
   std::vector<std::string> chosen;
   if (const auto list = args.Value("--sections")) {
     chosen = SplitList(*list);
@@ -132,21 +154,26 @@ int Print(const Args& args) {
       for (const ListingSectionChoice& c : ListingSectionChoices()) known = known || c.name == name;
       if (!known) {
         std::string names;
-        for (const ListingSectionChoice& c : ListingSectionChoices()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+        for (const ListingSectionChoice& c : ListingSectionChoices())
+          names += (names.empty() ? "" : ", ") + std::string(c.name);
         return Usage(text::kUnknownSection, {name, names});
       }
     }
   }
-  if (!PrepareSave(*html)) return kExitFailed;
+  for (const auto& out : {html, pdf})
+    if (out && !PrepareSave(*out)) return kExitFailed;
   if (OpenDataFile(args.positional[0]) != OpenOutcome::Opened) return kExitFailed;
-  const std::string document =
-      ListingHtml(CurrentListingHead(args.positional[0], Now()), ListSections(chosen));
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(document.data());
-  if (const std::error_code error = WriteFileAtomically(*html, {bytes, document.size()})) {
-    SayText(CannotSaveText(*html, error));
-    return kExitFailed;
+  const std::string document = ListingHtml(CurrentListingHead(args.positional[0], Now()), ListSections(chosen));
+  auto written = [](const fs::path& out, std::error_code error) {
+    if (error) SayText(CannotSaveText(out, error));
+    else Say(text::kSaved, {out.string()});
+    return !error;
+  };
+  if (html) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(document.data());
+    if (!written(*html, WriteFileAtomically(*html, {bytes, document.size()}))) return kExitFailed;
   }
-  Say(text::kSaved, {*html});
+  if (pdf && !written(*pdf, WritePdf(document, *pdf))) return kExitFailed;
   return kExitOk;
 }
 
@@ -154,7 +181,7 @@ int Print(const Args& args) {
 
 std::vector<Command> ListingCommands() {
   return {
-      {"print", text::kHelpPrint, {{"--html", true}, {"--sections", true}}, Print},
+      {"print", text::kHelpPrint, {{"--pdf", true}, {"--html", true}, {"--sections", true}}, Print},
       {"diff", text::kHelpDiff, {{"--json", false}}, Diff},
   };
 }

@@ -156,6 +156,16 @@ TEST_F(CliTest, PrintAndDiff) {
   EXPECT_NE(html.find("<h2>DTMF</h2>"), std::string::npos);
   EXPECT_EQ(html.find("<h2>Scan Information</h2>"), std::string::npos);
   EXPECT_NE(html.find("a.dat"), std::string::npos);
+  // The PDF: every section on its own page at least.
+  r = Cli("print a.dat --pdf listing.pdf --sections model,dtmf,scan");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("QStandardPaths"), std::string::npos) << r.err;
+  const std::string pdf = Slurp(dir / "listing.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  const auto count = pdf.find("/Count ");
+  ASSERT_NE(count, std::string::npos);
+  EXPECT_GE(std::atoi(pdf.c_str() + count + 7), 3);
+
   r = Cli("print a.dat --html x.html --sections dtmf,nothing");
   EXPECT_EQ(r.status, 64);
   EXPECT_NE(r.err.find("optional-features"), std::string::npos) << r.err;
