@@ -3,13 +3,14 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/channel_edit_view.h"
 #include "app/commands.h"
 #include "app/grid_widget.h"
 #include "app/help.h"
@@ -28,23 +29,6 @@ constexpr int kZoneDownText = 10305007;
 constexpr int kChannelEditText = 10305008;
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
-// The help of a grid column: the anchor of its field on the help page.
-std::string HelpAnchorOf(int field) {
-  switch (field) {
-    case kFieldReceive: return "ch-receive";
-    case kFieldTransmit: return "ch-transmit";
-    case kFieldDecode: return "ch-decode";
-    case kFieldEncode: return "ch-encode";
-    case kFieldPower: return "ch-power";
-    case kFieldWidth: return "ch-width";
-    case kFieldScanAdd: return "ch-scan-add";
-    case kFieldOptionSignal: return "ch-option-signaling";
-    case kFieldSystemReference: return "ch-system-reference";
-    case kFieldPrimaryAddress: return "ch-primary-address";
-    default: return "channel-information";
-  }
-}
 
 }  // namespace
 
@@ -92,8 +76,13 @@ ChannelInfoView::ChannelInfoView(QWidget* parent) : EditorView(parent) {
 
   grid_ = new GridWidget(model_, this);
   grid_->changed = [this] { AfterChange(); };
-  grid_->currentChanged = [this](GridCell) { UpdateTitle(); };
-  grid_->helpRequested = [this](int column) { OpenHelpAt(HelpAnchorOf(model_.FieldOf(column))); };
+  grid_->currentChanged = [this](GridCell) {
+    UpdateTitle();
+    TellChannelEdit();
+  };
+  grid_->helpRequested = [this](int column) {
+    OpenHelpAt(ChannelHelpAnchor(model_.FieldOf(column), "channel-information"));
+  };
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(zoneLabel);
@@ -113,21 +102,9 @@ ChannelInfoView::ChannelInfoView(QWidget* parent) : EditorView(parent) {
   zoneNumber_->installEventFilter(this);
   zoneType_->installEventFilter(this);
 
-  struct Key {
-    QKeySequence keys;
-    void (ChannelInfoView::*run)();
-  };
-  const Key keys[] = {
-      {QKeySequence(Qt::Key_F7), &ChannelInfoView::ZoneUp},
-      {QKeySequence(Qt::Key_F8), &ChannelInfoView::ZoneDown},
-      {QKeySequence(Qt::Key_F11), &ChannelInfoView::OpenChannelEdit},
-  };
-  for (const Key& k : keys) {
-    auto* shortcut = new QShortcut(k.keys, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    const auto run = k.run;
-    connect(shortcut, &QShortcut::activated, this, [this, run] { (this->*run)(); });
-  }
+  AddKey(QKeySequence(Qt::Key_F7), [this] { ZoneUp(); });
+  AddKey(QKeySequence(Qt::Key_F8), [this] { ZoneDown(); });
+  AddKey(QKeySequence(Qt::Key_F11), [this] { OpenChannelEdit(); });
 
   Channels().AddObserver(this);
   ShowZone();
@@ -173,6 +150,27 @@ void ChannelInfoView::ShowZone() {
   zoneType_->setCurrentIndex(typeIndex);
   grid_->RefreshCells();
   UpdateTitle();
+  TellChannelEdit();
+}
+
+void ChannelInfoView::TellChannelEdit() {
+  auto* frame = dynamic_cast<MainFrame*>(window());
+  if (auto* edit = frame ? dynamic_cast<ChannelEditView*>(frame->Editor(cmd::kChannelEdit)) : nullptr)
+    edit->Follow(Zone(), CurrentChannel());
+}
+
+void ChannelInfoView::ChannelEdited(ChannelEditUpdate kind, int zone, int channel) {
+  if (closing_) return;
+  switch (kind) {
+    case ChannelEditUpdate::MoveToRow:
+      if (zone == Zone()) {
+        grid_->SetCurrent({channel + 1, grid_->Current().column});
+        break;
+      }
+      [[fallthrough]];
+    case ChannelEditUpdate::SwitchZone: ShowChannel(zone, channel); break;
+    case ChannelEditUpdate::ReloadRow: grid_->RefreshCells(); break;
+  }
 }
 
 void ChannelInfoView::UpdateTitle() { setWindowTitle(Q(model_.Title(grid_->Current().row))); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/editor_view.h"
+#include "editors/channel_edit_model.h"
 #include "editors/channel_info_model.h"
 #include "editors/channel_store.h"
 
@@ -42,6 +43,8 @@ class ChannelInfoView final : public EditorView, public ChannelObserver {
   void ZoneDown();
   // Opens the channel edit view through the main window.
   void OpenChannelEdit();
+  // The channel edit view moved or changed a field of (zone, channel).
+  void ChannelEdited(ChannelEditUpdate kind, int zone, int channel);
 
   ChannelInfoModel& Model() { return model_; }
   GridWidget* Grid() const { return grid_; }
@@ -58,6 +61,8 @@ class ChannelInfoView final : public EditorView, public ChannelObserver {
   void UpdateTitle();
   void ChooseZoneType(int index);
   void AfterChange();
+  // An open channel edit view follows the zone and channel shown here.
+  void TellChannelEdit();
 
   ChannelInfoModel model_;
   QSpinBox* zoneNumber_ = nullptr;

@@ -55,6 +55,9 @@ class EditorForm : public EditorView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Stores what the user typed into a row's edit; nothing when the text is
+  // untouched.
+  void CommitEdit(int tab, int row);
 
  private:
   struct RowControls {
@@ -71,7 +74,6 @@ class EditorForm : public EditorView {
   QWidget* WithNote(int tab, int row, RowControls& rc);
   void UpdateRow(int tab, int row);
   void FillList(RowControls& rc, const ValueList& entries);
-  void CommitEdit(int tab, int row);
   void Commit(bool changedData);
   bool FindRow(const QWidget* widget, int& tab, int& row) const;
   void SwitchPage(int direction);

@@ -1,5 +1,7 @@
 #include "app/editor_view.h"
 
+#include <QShortcut>
+
 #include "app/main_frame.h"
 
 namespace zrp::app {
@@ -14,6 +16,12 @@ void EditorView::FocusFirstControl() {
     w = w->nextInFocusChain();
   }
   setFocus(Qt::OtherFocusReason);
+}
+
+void EditorView::AddKey(const QKeySequence& keys, std::function<void()> run) {
+  auto* shortcut = new QShortcut(keys, this);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(shortcut, &QShortcut::activated, this, std::move(run));
 }
 
 void EditorView::NotifyOtherViews() {

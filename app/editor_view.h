@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+
+class QKeySequence;
 
 namespace zrp::app {
 
@@ -23,6 +26,10 @@ class EditorView : public QWidget {
   // Tells the other open editors to read their fields again: this editor
   // has just changed the data set.
   void NotifyOtherViews();
+
+ protected:
+  // A key of this editor alone, active while the focus is inside it.
+  void AddKey(const QKeySequence& keys, std::function<void()> run);
 };
 
 }  // namespace zrp::app

@@ -73,6 +73,7 @@ const ToolButton kToolButtons[] = {
     {cmd::kWriteToRadio, 10001106, kGlyph, "W", 0xffc62828},
     {0, 0, kGlyph, nullptr, 0},
     {cmd::kChannelInformation, 10001107, kGlyph, "CH", 0xff1565c0},
+    {cmd::kChannelEdit, 18200002, kGlyph, "CE", 0xff0d47a1},
     {cmd::kOptionalFeatures, 10001108, kGlyph, "OF", 0xff6a1b9a},
     {cmd::kKeyAssignment, 10001109, kGlyph, "K", 0xffef6c00},
     {cmd::kScanInformation, 10001110, kGlyph, "S", 0xff00838f},

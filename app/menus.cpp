@@ -34,6 +34,7 @@ constexpr MenuRecord kEdit[] = {
     {cmd::kPaste, 10004002},
     kSeparator,
     {cmd::kChannelInformation, 10003305, 10305000},
+    {cmd::kChannelEdit, 18200001, 10305500},
     kSeparator,
     {cmd::kOptionalFeatures, 10003306, 10306000},
     {cmd::kKeyAssignment, 10003307, 10307000},

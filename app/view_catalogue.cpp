@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "app/channel_edit_view.h"
 #include "app/channel_info_view.h"
 #include "app/commands.h"
 #include "app/editor_form.h"
@@ -29,7 +30,7 @@ using F = FrameKind;
 // Editors are added here, one entry each, with their factory.
 constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, &MakeChannelInfoView},
-    {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, nullptr},
+    {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, &MakeChannelEditView},
     {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, &MakeOptionalFeaturesView},
     {cmd::kKeyAssignment, 10307000, "CKeyView", F::Special, &MakeKeyAssignmentView},
     {cmd::kKeyImage, 10307801, "CKeyImageView", F::Special, &MakeKeyImageView},

@@ -24,7 +24,9 @@ std::span<const GridColumn> Columns() { return GridColumns(ModelView().Variant()
 bool IsFrequency(int field) { return field == kFieldReceive || field == kFieldTransmit; }
 bool IsTone(int field) { return field == kFieldDecode || field == kFieldEncode; }
 
-ValueList Offered(int zone, int channel, int field) {
+}  // namespace
+
+ValueList OfferedChannelValues(int zone, int channel, int field) {
   ValueList list;
   for (const ListEntry& e : Channels().ValueList(zone, channel, field)) {
     ValueEntry v;
@@ -36,14 +38,20 @@ ValueList Offered(int zone, int channel, int field) {
   return list;
 }
 
+int StoreTypedFrequency(int zone, int channel, int field, std::string_view text) {
+  // The edit takes '.' and ',' alike as the decimal point; the number
+  // reader takes '.' in every locale, so "145,5" must not end at the comma.
+  std::string typed(text);
+  std::replace(typed.begin(), typed.end(), ',', '.');
+  return Channels().SetFrequency(zone, channel, field, typed, true);
+}
+
 // The tone list: every entry of the signalling selection list.
-ValueList ToneEntries() {
+ValueList ToneValues() {
   ValueList list;
   for (int i = 0; i < kSignalListSize; ++i) list.push_back({0, i, SignalListText(i)});
   return list;
 }
-
-}  // namespace
 
 ChannelInfoModel::ChannelInfoModel() { Channels().SetDefaultZoneType(kDefaultZoneType); }
 
@@ -126,8 +134,8 @@ CellEditor ChannelInfoModel::EditorOf(int row, int column) const {
 
 ValueList ChannelInfoModel::CellEntries(int row, int column) const {
   const int field = FieldOf(column);
-  if (IsTone(field)) return ToneEntries();
-  return Offered(zone_, row - 1, field);
+  if (IsTone(field)) return ToneValues();
+  return OfferedChannelValues(zone_, row - 1, field);
 }
 
 EditLimits ChannelInfoModel::CellLimits(int, int column) const {
@@ -159,11 +167,7 @@ CellStore ChannelInfoModel::StoreText(int row, int column, std::string_view text
   const std::string before = CellText(row, column);
   int r = 0;
   if (IsFrequency(field)) {
-    // The edit takes '.' and ',' alike as the decimal point; the number
-    // reader takes '.' in every locale, so "145,5" must not end at the comma.
-    std::string typed(text);
-    std::replace(typed.begin(), typed.end(), ',', '.');
-    r = Channels().SetFrequency(zone_, channel, field, typed, true);
+    r = StoreTypedFrequency(zone_, channel, field, text);
     // A value the band check rewrote was stored all the same; a text that
     // could not be taken keeps the editor open.
     if (r < 0) return CellStore::Refused;

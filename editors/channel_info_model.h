@@ -19,6 +19,15 @@ inline constexpr int kVotingKeyQuestion = 10007073;
 inline constexpr int kToneAdjusted = 18140001;
 }  // namespace channel_info_text
 
+// The values a channel field offers for a channel (filtered for the model
+// and the channel's other fields), and the tone list of the QT/DQT fields.
+// The channel editors share them.
+ValueList OfferedChannelValues(int zone, int channel, int field);
+ValueList ToneValues();
+// A typed receive or transmit frequency through the store, with its band
+// message: '.' and ',' both count as the decimal point. The store's result.
+int StoreTypedFrequency(int zone, int channel, int field, std::string_view text);
+
 class ChannelInfoModel : public GridModel {
  public:
   // Opening the editor: the default zone type goes back to '1'.

@@ -60,6 +60,11 @@ int ChannelStore::SequenceNumber(int zone, int channel) const {
   return seq + static_cast<int>((rec - Img() - RecordAt(zone, 0)) / kRecordSize);
 }
 
+bool ChannelStore::IsDataChannel(int zone, int channel) const {
+  if (!ChannelExists(zone, channel)) return false;
+  return Img()[ZoneStart(zone) + header::kDataChannel] == channel + 1;
+}
+
 std::optional<std::string> ChannelStore::FieldText(int zone, int channel, int field) const {
   if (field == kFieldZoneType) {
     const auto e = EntryOf(field, nullptr, ZoneType(zone));

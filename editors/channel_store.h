@@ -119,6 +119,9 @@ class ChannelStore {
   int FreeSpace() const;  // bytes left in the zone area
   // 0-based position of a channel among all channels, or -1.
   int SequenceNumber(int zone, int channel) const;
+  // Whether an existing channel is its zone's data channel (the zone
+  // header names it); its data function must then stay on.
+  bool IsDataChannel(int zone, int channel) const;
 
   // The text of a field; "" when blank or out of range; nullopt when the
   // channel does not exist. Field codes 0 and 1 belong to the zone and need
