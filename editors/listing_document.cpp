@@ -1,10 +1,14 @@
 #include "editors/listing_document.h"
 
+#include <algorithm>
+
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/image.h"
 #include "core/language.h"
 #include "core/safe_text.h"
+#include "editors/channel_edit_model.h"
+#include "editors/channel_store.h"
 #include "editors/model_catalogue.h"
 
 namespace zrp {
@@ -24,6 +28,17 @@ constexpr int kNo = 10300005;
 constexpr int kFileLabel = 18240011;       // "File"
 constexpr int kDateLabel = 18240012;       // "Printed"
 constexpr int kListingTitle = 18240013;    // "Data set listing"
+constexpr int kChannelsTitle = 10305000;
+constexpr int kZoneLabel = 10305001;
+constexpr int kZoneTypeLabel = 10305002;
+constexpr int kChannelLabel = 10305501;
+constexpr int kOnText = 10300002;
+constexpr int kOffText = 10300003;
+
+// The listing's order: what a customer reads first, then the channels, then
+// every other editor in menu order.
+constexpr std::string_view kFirstSections[] = {"model", "embedded-message", "message-with-password",
+                                               "optional-features", "key-assignment", "scan", "channels"};
 
 std::string HeaderField(int offset, int length) {
   const std::uint8_t* p = Image() + kHeaderBase + offset;
@@ -79,9 +94,64 @@ ListingHead CurrentListingHead(std::string file, std::string date) {
 }
 
 std::vector<ListingSectionChoice> ListingSectionChoices() {
-  std::vector<ListingSectionChoice> choices{{"model", kModelTitle}};
-  for (const ModelEntry& e : EditorModels()) choices.push_back({e.name, e.titleId});
+  std::vector<ListingSectionChoice> choices;
+  auto titleOf = [](std::string_view name) {
+    if (name == "model") return kModelTitle;
+    if (name == "channels") return kChannelsTitle;
+    return FindEditorModel(name)->titleId;
+  };
+  for (std::string_view name : kFirstSections) choices.push_back({name, titleOf(name)});
+  for (const ModelEntry& e : EditorModels())
+    if (std::find(std::begin(kFirstSections), std::end(kFirstSections), e.name) == std::end(kFirstSections))
+      choices.push_back({e.name, e.titleId});
   return choices;
+}
+
+ListedSection ListChannelsSection() {
+  ListedSection s;
+  s.name = "channels";
+  s.title = Text(kChannelsTitle);
+  const ChannelStore& store = Channels();
+  const bool variant2 = ModelView().IsVariant2();
+  std::vector<const ChannelEditRow*> columns;
+  for (const ChannelEditRow& r : ChannelEditRows()) {
+    if (r.field <= kFieldChannel || r.kind == ControlKind::GroupHeading) continue;
+    if (r.shown == ChannelRowShown::HiddenOnVariant2 && variant2) continue;
+    if (r.shown == ChannelRowShown::Variant2Only && !variant2) continue;
+    columns.push_back(&r);
+  }
+  for (int zone = 0; zone < 3; ++zone) {
+    if (!store.ZoneExists(zone)) continue;
+    ListedItem item;
+    item.kind = ListedItem::Kind::Table;
+    item.name = "channels." + std::to_string(zone + 1);
+    item.label = Text(kZoneLabel) + " " + std::to_string(zone + 1) + " - " + Text(kZoneTypeLabel) + ": " +
+                 store.FieldText(zone, 0, kFieldZoneType).value_or(std::string());
+    ListedTable& t = item.table;
+    t.name = item.name;
+    t.headers.push_back(Text(kChannelLabel));
+    t.columnNames.emplace_back();
+    for (const ChannelEditRow* c : columns) {
+      t.headers.push_back(Text(c->labelId));
+      t.columnNames.emplace_back(c->name);
+    }
+    for (int channel = 0; channel < 16; ++channel) {
+      if (!store.ChannelExists(zone, channel)) continue;
+      t.rowNames.push_back(std::to_string(channel + 1));
+      std::vector<std::string> cells{std::to_string(channel + 1)};
+      for (const ChannelEditRow* c : columns) {
+        if (c->kind == ControlKind::CheckBox) {
+          const auto stored = store.FieldValue(zone, channel, c->field);
+          cells.push_back(stored ? Text(*stored == 0 ? kOnText : kOffText) : std::string());
+        } else {
+          cells.push_back(store.FieldText(zone, channel, c->field).value_or(std::string()));
+        }
+      }
+      t.cells.push_back(std::move(cells));
+    }
+    s.items.push_back(std::move(item));
+  }
+  return s;
 }
 
 ListedSection ListModelSection() {
@@ -102,17 +172,19 @@ ListedSection ListModelSection() {
 
 std::vector<ListedSection> ListSections(const std::vector<std::string>& chosen) {
   auto wanted = [&](std::string_view name) {
-    if (chosen.empty()) return true;
-    for (const std::string& c : chosen)
-      if (c == name) return true;
-    return false;
+    return chosen.empty() || std::find(chosen.begin(), chosen.end(), name) != chosen.end();
   };
   std::vector<ListedSection> sections;
-  if (wanted("model")) sections.push_back(ListModelSection());
-  for (const ModelEntry& e : EditorModels()) {
-    if (!wanted(e.name)) continue;
-    const auto model = e.make();
-    sections.push_back(ListEditor(*model, e.name));
+  for (const ListingSectionChoice& c : ListingSectionChoices()) {
+    if (!wanted(c.name)) continue;
+    if (c.name == "model") {
+      sections.push_back(ListModelSection());
+    } else if (c.name == "channels") {
+      sections.push_back(ListChannelsSection());
+    } else {
+      const auto model = FindEditorModel(c.name)->make();
+      sections.push_back(ListEditor(*model, c.name));
+    }
   }
   return sections;
 }

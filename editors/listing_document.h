@@ -34,6 +34,10 @@ std::vector<ListingSectionChoice> ListingSectionChoices();
 // data revision.
 ListedSection ListModelSection();
 
+// The channels: a table per zone, a row per channel, a column per field of
+// the channel edit form that the model shows.
+ListedSection ListChannelsSection();
+
 // The chosen sections of the current data set, in the listing's order
 // (unknown names are ignored; an empty choice lists everything).
 std::vector<ListedSection> ListSections(const std::vector<std::string>& chosen);

@@ -196,7 +196,9 @@ TEST_F(ChannelEditTest, AChannelWithoutARecordStartsFromItsReceiveFrequency) {
     const bool always = spec.name == "channel-edit.zone-type" || spec.name == "channel-edit.zone" ||
                         spec.name == "channel-edit.channel" || spec.name == "channel-edit.rx-frequency";
     EXPECT_EQ(model.Enabled(0, row), always);
-    if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::List) EXPECT_EQ(model.Value(0, row), std::nullopt);
+    if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::List) {
+      EXPECT_EQ(model.Value(0, row), std::nullopt);
+    }
   }
   EXPECT_EQ(Text("channel-edit.channel"), "5");
   EXPECT_EQ(Text("channel-edit.rx-frequency"), "");

@@ -29,18 +29,24 @@ class CompareTest : public ::testing::Test {
 };
 
 TEST_F(CompareTest, NamesExactlyWhatDiffers) {
+  ASSERT_EQ(Channels().SetFrequency(0, 2, kFieldReceive, "150", false), 1);
   const ImageBytes before = Data().ImageArray();
   EXPECT_TRUE(CompareImages(before, before).Equal());
 
+  // One channel and one optional feature.
+  ASSERT_EQ(Channels().SetFrequency(0, 2, kFieldReceive, "151", false), 1);
   PickThirdEntry("optional-features.mic-sense");
   Image()[BlockBase(Block::Spare368) + 3] ^= 0x5A;  // a byte no editor shows
   const ImageBytes after = Data().ImageArray();
 
   const Comparison c = CompareImages(before, after);
-  ASSERT_EQ(c.settings.size(), 1u);
+  ASSERT_EQ(c.settings.size(), 2u);
   EXPECT_EQ(c.settings[0].name, "optional-features.mic-sense");
   EXPECT_EQ(c.settings[0].section, "optional-features");
   EXPECT_NE(c.settings[0].ours, c.settings[0].theirs);
+  EXPECT_EQ(c.settings[1].name, "channels.1.3.rx-frequency");
+  EXPECT_EQ(c.settings[1].ours, "150.00000");
+  EXPECT_EQ(c.settings[1].theirs, "151.00000");
   ASSERT_EQ(c.bytes.size(), 1u);
   EXPECT_EQ(c.bytes[0].first, BlockBase(Block::Spare368) + 3);
   EXPECT_EQ(c.bytes[0].last, c.bytes[0].first);

@@ -25,10 +25,14 @@ TEST(ListingDocument, EverySectionShowsTheEditorsRows) {
   test::ScriptedPrompt prompt;
   for (const std::uint8_t variant : {kVariantPlain, kVariant2}) {
     test::UseModel(test::kVhfE, variant);
+    ASSERT_EQ(Channels().SetFrequency(0, 4, kFieldReceive, "150.0125", false), 1);
     const std::vector<ListedSection> sections = ListSections({});
     ASSERT_EQ(sections.size(), ListingSectionChoices().size());
     const std::string html = ListingHtml(CurrentListingHead("radio.dat", "2026-12-13 10:00"), sections);
     EXPECT_EQ(Count(html, "page-break-before: always"), sections.size() - 1);
+    // The channel, in its zone's table, under the channel edit form's labels.
+    EXPECT_NE(html.find("<tr><td>5</td><td>150.01250</td>"), std::string::npos);
+    EXPECT_NE(html.find("<th>" + Text(10305502) + "</th>"), std::string::npos);
     int checked = 0;
     for (const ModelEntry& entry : EditorModels()) {
       SCOPED_TRACE(std::string(entry.name));
