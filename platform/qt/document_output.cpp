@@ -32,6 +32,9 @@ std::error_code WriteHtmlAsPdf(const std::string& html, const std::filesystem::p
     writer.setCreator("ZRP-417E");
     QTextDocument document;
     SetUpDocument(document, html);
+    // Laid out for the writer's page: print() then takes the document as it
+    // is, and the page count is the printed one.
+    document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
     document.print(&writer);
     if (pages) *pages = document.pageCount();
   }
