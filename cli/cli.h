@@ -58,6 +58,7 @@ std::vector<Command> ChannelCommands();
 std::vector<Command> ServiceCommands();
 std::vector<Command> TestModeCommands();
 std::vector<Command> ListingCommands();
+std::vector<Command> PortCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
@@ -149,6 +150,16 @@ inline constexpr int kDiffCount = 18240004;
 inline constexpr int kDiffNotShown = 18240005;
 inline constexpr int kHelpPrint = 18240006;
 inline constexpr int kUnknownSection = 18240007;
+inline constexpr int kHelpPorts = 18240020;
+inline constexpr int kNoPorts = 18240021;
+inline constexpr int kPortColumn = 18240022;
+inline constexpr int kDeviceColumn = 18240023;
+inline constexpr int kDriverColumn = 18240024;
+inline constexpr int kGroupColumn = 18240025;
+inline constexpr int kAccessColumn = 18240026;
+inline constexpr int kPortJoinGroup = 18240027;
+inline constexpr int kPortLogInAgain = 18240028;
+inline constexpr int kPortAskAdministrator = 18240029;
 }  // namespace text
 
 }  // namespace zrp::cli
