@@ -59,6 +59,7 @@ std::vector<Command> ServiceCommands();
 std::vector<Command> TestModeCommands();
 std::vector<Command> ListingCommands();
 std::vector<Command> PortCommands();
+std::vector<Command> SettingsCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
@@ -160,6 +161,13 @@ inline constexpr int kAccessColumn = 18240026;
 inline constexpr int kPortJoinGroup = 18240027;
 inline constexpr int kPortLogInAgain = 18240028;
 inline constexpr int kPortAskAdministrator = 18240029;
+inline constexpr int kHelpGet = 18240050;
+inline constexpr int kHelpSet = 18240051;
+inline constexpr int kNoSettingsUnder = 18240052;
+inline constexpr int kNotAnAssignment = 18240053;
+inline constexpr int kSettingRefused = 18240054;
+inline constexpr int kSettingAdjusted = 18240055;
+inline constexpr int kSettingsNotWritten = 18240056;
 }  // namespace text
 
 }  // namespace zrp::cli

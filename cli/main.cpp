@@ -122,6 +122,7 @@ const std::vector<Command>& Commands() {
     for (Command& c : ServiceCommands()) all.push_back(std::move(c));
     for (Command& c : TestModeCommands()) all.push_back(std::move(c));
     for (Command& c : ListingCommands()) all.push_back(std::move(c));
+    for (Command& c : SettingsCommands()) all.push_back(std::move(c));
     for (Command& c : PortCommands()) all.push_back(std::move(c));
     all.push_back({"models", text::kHelpModels, {}, ListModels});
     return all;

@@ -176,6 +176,27 @@ TEST_F(CliTest, PrintAndDiff) {
   EXPECT_FALSE(fs::exists(dir / "junk.html"));
 }
 
+TEST_F(CliTest, GetAndSetByName) {
+  ASSERT_EQ(Cli("new --model XR-4160:K -o a.dat").status, 0);
+  CliRun r = Cli("set a.dat optional-features.tot=37 channels.1.2.rx-frequency=150.5 -o b.dat");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("optional-features.tot = 37: stored as 30."), std::string::npos) << r.err;
+  r = Cli("get b.dat channels.1.2.rx");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "channels.1.2.rx-frequency = 150.50000\n");
+  r = Cli("get b.dat optional-features.tot");
+  EXPECT_EQ(r.out.rfind("optional-features.tot = 30\n", 0), 0u) << r.out;
+
+  // One refused value: each is named with its reason and nothing is written.
+  r = Cli("set b.dat optional-features.mic-sense=Loud channels.1.3.vox=On optional-features.tot=60 -o c.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("optional-features.mic-sense = Loud refused: not one of: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("channels.1.3.vox = On refused: channel 1.3 does not exist"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "c.dat"));
+  EXPECT_EQ(Cli("set b.dat tot -o c.dat").status, 64);
+  EXPECT_EQ(Cli("get b.dat no-such-prefix").status, 1);
+}
+
 TEST_F(CliTest, ExportAndImportChannelLists) {
   ASSERT_EQ(Cli("new --model XR-4160:K -o radio.dat").status, 0);
   const auto original = zrp::test::ReadBytes(dir / "radio.dat");
