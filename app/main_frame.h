@@ -124,6 +124,9 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void ReadFromRadio();
   void WriteToRadio();
   void RadioInformation();
+  void TuningData();
+  void RomCorrection();
+  void AnnouncementData();
   void CommunicationPort();
   void LanguageFileSetup();
   void Security();

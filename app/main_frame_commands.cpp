@@ -19,10 +19,14 @@
 #include "app/dialogs/security_dialog.h"
 #include "app/dialogs/write_dialog.h"
 #include "app/grid_widget.h"
+#include "app/service/announcement_dialog.h"
 #include "app/service/radio_info_dialog.h"
+#include "app/service/rom_correction_dialog.h"
+#include "app/service/tuning_dialog.h"
 #include "app/help.h"
 #include "app/startup.h"
 #include "app/view_catalogue.h"
+#include "comm/voice_writer.h"
 #include "core/out_of_band.h"
 #include "core/datafile.h"
 #include "core/prompt.h"
@@ -66,6 +70,9 @@ void MainFrame::RunCommand(int command) {
       {cmd::kReadFromRadio, &MainFrame::ReadFromRadio},
       {cmd::kWriteToRadio, &MainFrame::WriteToRadio},
       {cmd::kRadioInformation, &MainFrame::RadioInformation},
+      {cmd::kTuningData, &MainFrame::TuningData},
+      {cmd::kRomCorrection, &MainFrame::RomCorrection},
+      {cmd::kAnnouncementData, &MainFrame::AnnouncementData},
       {cmd::kCommunicationPort, &MainFrame::CommunicationPort},
       {cmd::kLanguageFileSetup, &MainFrame::LanguageFileSetup},
       {cmd::kSecurity, &MainFrame::Security},
@@ -171,6 +178,23 @@ void MainFrame::WriteToRadio() {
 
 void MainFrame::RadioInformation() {
   RadioInfoDialog dialog(app_.Link(), this);
+  RunTransfer(dialog);
+}
+
+void MainFrame::TuningData() {
+  TuningDialog dialog(app_.Link(), Dialogs(), this);
+  RunTransfer(dialog);
+}
+
+void MainFrame::RomCorrection() {
+  RomCorrectionDialog dialog(app_.Link(), Dialogs(), this);
+  RunTransfer(dialog);
+}
+
+void MainFrame::AnnouncementData() {
+  AnnouncementDialog dialog(app_.Link(), Dialogs(), {ProgramFolder()}, this);
+  // Without a voice file the dialog has said so and ends at once.
+  if (!dialog.HasVoiceFiles()) return;
   RunTransfer(dialog);
 }
 

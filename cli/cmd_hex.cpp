@@ -13,25 +13,6 @@ namespace zrp::cli {
 
 namespace {
 
-struct ReasonEntry {
-  HexError error;
-  int textId;
-};
-
-// Every reason has a text; the line number, record type or byte value is
-// filled in where the text has a place for it.
-constexpr ReasonEntry kHexReasons[] = {
-    {HexError::CannotOpen, 18800070},        {HexError::NoColon, 18800071},
-    {HexError::EvenLength, 18800072},        {HexError::TooShort, 18800073},
-    {HexError::BadDigit, 18800074},          {HexError::CountMismatch, 18800075},
-    {HexError::Checksum, 18800076},          {HexError::BadSegmentRecord, 18800077},
-    {HexError::EndRecordMisspelt, 18800078}, {HexError::UnsupportedType, 18800079},
-    {HexError::AddressTooHigh, 18800080},    {HexError::NoEndRecord, 18800081},
-    {HexError::NoArea, 18800082},            {HexError::UnknownVersion, 18800083},
-    {HexError::EmptyFirstLine, wording::kEmptyFirstLine},
-    {HexError::RecordAfterEmptyLine, wording::kRecordAfterEmptyLine},
-};
-
 std::string Hex(unsigned value, int digits) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%0*X", digits, value);
@@ -39,24 +20,6 @@ std::string Hex(unsigned value, int digits) {
 }
 
 }  // namespace
-
-std::string HexReasonText(const HexLoadResult& r) {
-  for (const ReasonEntry& t : kHexReasons) {
-    if (t.error != r.error) continue;
-    switch (r.error) {
-      case HexError::CannotOpen: return FormatText(Text(t.textId), {SystemErrorText(r.system)});
-      case HexError::UnsupportedType:
-        return FormatText(Text(t.textId), {std::to_string(r.line), Hex(static_cast<unsigned>(r.recordType), 2)});
-      case HexError::NoArea:
-      case HexError::UnknownVersion: return FormatText(Text(t.textId), {Hex(r.value, 2)});
-      case HexError::NoEndRecord: return Text(t.textId);
-      case HexError::RecordAfterEmptyLine:
-        return FormatText(Text(t.textId), {std::to_string(r.emptyLine), std::to_string(r.line)});
-      default: return FormatText(Text(t.textId), {std::to_string(r.line)});
-    }
-  }
-  return r.Reason();
-}
 
 int HexInfo(const Args& args) {
   if (args.positional.empty()) return Usage(text::kMissingArgument, {"FILE.hex"});

@@ -33,7 +33,4 @@ void UseCommandLineWording();
 // answered No or Cancel; 0 when the command has none.
 int NotDoneTextOf(std::string_view command);
 
-// Why a HEX file was refused, with its line or byte filled in.
-std::string HexReasonText(const HexLoadResult& r);
-
 }  // namespace zrp::cli

@@ -52,6 +52,11 @@ int Refuse(RadioLink& link, int messageId) {
   return 1;
 }
 
+void SortVoiceFiles(std::vector<VoiceFile>& table) {
+  std::stable_sort(table.begin(), table.end(),
+                   [](const VoiceFile& a, const VoiceFile& b) { return DisplayRank(a.code) < DisplayRank(b.code); });
+}
+
 }  // namespace
 
 std::vector<VoiceFile>& VoiceFiles() {
@@ -92,13 +97,20 @@ int FindVoiceFiles(const std::vector<fs::path>& folders) {
       if (!known) table.push_back({file, *code});
     }
   }
-  std::stable_sort(table.begin(), table.end(),
-                   [](const VoiceFile& a, const VoiceFile& b) { return DisplayRank(a.code) < DisplayRank(b.code); });
+  SortVoiceFiles(table);
   if (!table.empty()) return 1;
   return unsearchable ? -1 : 0;
 }
 
 int FindVoiceFiles() { return FindVoiceFiles({ProgramFolder()}); }
+
+void PutVoiceFile(const VoiceFile& entry) {
+  std::vector<VoiceFile>& table = VoiceFiles();
+  const auto same = std::find_if(table.begin(), table.end(), [&](const VoiceFile& v) { return v.code == entry.code; });
+  if (same != table.end()) same->path = entry.path;
+  else table.push_back(entry);
+  SortVoiceFiles(table);
+}
 
 int WriteAnnouncementData(RadioLink& link, const FirmwareImage& voiceImage, std::uint8_t code,
                           FlashProgress& progress) {

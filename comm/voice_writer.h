@@ -45,6 +45,9 @@ std::optional<std::uint8_t> ScanVoiceCode(const std::filesystem::path& path);
 int FindVoiceFiles(const std::vector<std::filesystem::path>& folders);
 // The program's folder alone.
 int FindVoiceFiles();
+// Lists a voice file for its code, in place of the file listed for that
+// code so far, keeping the display order.
+void PutVoiceFile(const VoiceFile& entry);
 
 // Writes area 1 of a loaded voice image and commits `code` as the voice
 // language. 0 success; 1 failure (reported) or nothing to write (the image

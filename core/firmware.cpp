@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/atomic_file.h"
 #include "core/file_checks.h"
 #include "core/language.h"
 
@@ -28,6 +29,25 @@ std::string Hex2(unsigned value) {
 }
 
 using LineOutcome = HexRecordReader::Outcome;
+
+struct ReasonEntry {
+  HexError error;
+  int textId;
+};
+
+// Every reason has a text; the line number, record type or byte value is
+// filled in where the text has a place for it.
+constexpr ReasonEntry kHexReasons[] = {
+    {HexError::CannotOpen, 18800070},        {HexError::NoColon, 18800071},
+    {HexError::EvenLength, 18800072},        {HexError::TooShort, 18800073},
+    {HexError::BadDigit, 18800074},          {HexError::CountMismatch, 18800075},
+    {HexError::Checksum, 18800076},          {HexError::BadSegmentRecord, 18800077},
+    {HexError::EndRecordMisspelt, 18800078}, {HexError::UnsupportedType, 18800079},
+    {HexError::AddressTooHigh, 18800080},    {HexError::NoEndRecord, 18800081},
+    {HexError::NoArea, 18800082},            {HexError::UnknownVersion, 18800083},
+    {HexError::EmptyFirstLine, 18130002},
+    {HexError::RecordAfterEmptyLine, 18130001},
+};
 
 }  // namespace
 
@@ -296,6 +316,24 @@ std::string HexLoadResult::Reason() const {
     case HexError::UnknownVersion: return "firmware version byte 0x" + Hex2(value) + " unknown";
   }
   return "unknown failure";
+}
+
+std::string HexReasonText(const HexLoadResult& r) {
+  for (const ReasonEntry& t : kHexReasons) {
+    if (t.error != r.error) continue;
+    switch (r.error) {
+      case HexError::CannotOpen: return FormatText(Text(t.textId), {SystemErrorText(r.system)});
+      case HexError::UnsupportedType:
+        return FormatText(Text(t.textId), {std::to_string(r.line), Hex2(static_cast<unsigned>(r.recordType))});
+      case HexError::NoArea:
+      case HexError::UnknownVersion: return FormatText(Text(t.textId), {Hex2(r.value)});
+      case HexError::NoEndRecord: return Text(t.textId);
+      case HexError::RecordAfterEmptyLine:
+        return FormatText(Text(t.textId), {std::to_string(r.emptyLine), std::to_string(r.line)});
+      default: return FormatText(Text(t.textId), {std::to_string(r.line)});
+    }
+  }
+  return r.Reason();
 }
 
 // ---- Chunks, progress and checksums ---------------------------------------

@@ -140,6 +140,8 @@ struct HexLoadResult {
   // A one-line reason, e.g. "line 12: checksum mismatch".
   std::string Reason() const;
 };
+// The reason as the user reads it, from the language file.
+std::string HexReasonText(const HexLoadResult& r);
 
 // The records of an Intel HEX file, one line at a time, with every rule of
 // the reader (colon, pairs of digits, byte count, checksum, record types 00,
