@@ -33,6 +33,7 @@
 #include "app/fonts.h"
 #include "app/grid_widget.h"
 #include "app/view_catalogue.h"
+#include "bench/full_data_set.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/dataset.h"
@@ -67,23 +68,6 @@ Figures Summary(std::vector<double> ms) {
 void Print(const char* what, const Figures& f, double goal) {
   std::printf("%-36s first %6.2f  median %6.2f  90%% %6.2f  worst %6.2f ms  (goal < %.0f ms: %s)\n", what,
               f.first, f.median, f.p90, f.worst, goal, f.median < goal ? "met" : "NOT met");
-}
-
-// A VHF data set with three full zones.
-bool FortyEightChannels() {
-  zrp::Data().ClearImage();
-  std::uint8_t* model = zrp::Image() + zrp::kModelBase;
-  zrp::WriteModelIdentity(model, 0, zrp::kModels[0].bandFirst);
-  model[zrp::model_block::kVariant] = static_cast<std::uint8_t>(0xF0 | zrp::kVariantPlain);
-  zrp::NewDataSet();
-  zrp::Channels().Reset();
-  zrp::ApplyFrequencyLimits();
-  for (int zone = 0; zone < 3; ++zone)
-    for (int ch = 0; ch < 16; ++ch) {
-      const std::string mhz = std::to_string(140 + 10 * zone) + "." + std::to_string(ch * 125);
-      if (zrp::Channels().SetFrequency(zone, ch, zrp::kFieldReceive, mhz, false) != 1) return false;
-    }
-  return zrp::Channels().TotalChannels() == 48;
 }
 
 // The first row of a form that one action commits: a list, a check box or
@@ -169,7 +153,10 @@ void CommitThroughControl(zrp::app::EditorForm& form, const CommitRow& r, int i)
 
 zrp::app::EditorForm* FormOf(zrp::app::EditorView* view) {
   if (auto* form = dynamic_cast<zrp::app::EditorForm*>(view)) return form;
-  return view->findChild<zrp::app::EditorForm*>();
+  // The form has no meta-object of its own: findChild would take any widget.
+  for (QWidget* child : view->findChildren<QWidget*>())
+    if (auto* form = dynamic_cast<zrp::app::EditorForm*>(child)) return form;
+  return nullptr;
 }
 
 // Opens every other editor of the catalogue and commits one field in it.
@@ -230,7 +217,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zrp::app::CreateFonts();
-  if (!FortyEightChannels()) {
+  if (!zrp::bench::FortyEightChannels()) {
     std::fprintf(stderr, "could not make 48 channels\n");
     return 1;
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/full_data_set.h"
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/image.h"
@@ -28,22 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool FortyEightChannels() {
-  zrp::Data().ClearImage();
-  std::uint8_t* model = zrp::Image() + zrp::kModelBase;
-  zrp::WriteModelIdentity(model, 0, zrp::kModels[0].bandFirst);
-  model[zrp::model_block::kVariant] = static_cast<std::uint8_t>(0xF0 | zrp::kVariantPlain);
-  zrp::NewDataSet();
-  zrp::Channels().Reset();
-  zrp::ApplyFrequencyLimits();
-  for (int zone = 0; zone < 3; ++zone)
-    for (int ch = 0; ch < 16; ++ch) {
-      const std::string mhz = std::to_string(140 + 10 * zone) + "." + std::to_string(ch * 125);
-      if (zrp::Channels().SetFrequency(zone, ch, zrp::kFieldReceive, mhz, false) != 1) return false;
-    }
-  return zrp::Channels().TotalChannels() == 48;
-}
 
 void Measure(const char* what, int runs, double goal, const std::function<void()>& work) {
   std::vector<double> ms;
@@ -74,7 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load %s\n", language.string().c_str());
     return 1;
   }
-  if (!FortyEightChannels()) {
+  if (!zrp::bench::FortyEightChannels()) {
     std::fprintf(stderr, "could not make 48 channels\n");
     return 1;
   }
