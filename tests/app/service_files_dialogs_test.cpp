@@ -280,17 +280,23 @@ TEST_F(ServiceFilesTest, RomCorrectionFlashesAFileWithProgressAndStages) {
 }
 
 TEST_F(ServiceFilesTest, RomCorrectionFailuresEndWithTheirMessageAndAllowAnotherTry) {
+  enum class Radio { Plain, None, Unknown, PulledMidWrite };
   struct Case {
     const char* name;
+    Radio radio;
     std::vector<std::string> simOptions;
     bool area0;            // a file for area 0: the firmware question comes
     std::vector<int> ids;  // the messages shown
+    int result;
   };
   const Case cases[] = {
-      {"no answer to FLASH", {"--fault", "silent:flash"}, false, {10007003}},
-      {"checksum mismatch", {"--fault", "nak:checksum"}, false, {10007063, 10007061}},
-      {"firmware question cancelled", {}, true, {10007062}},
-      {"no answer to the erase", {"--fault", "silent:erase"}, false, {10007063, 10007003}},
+      {"no port", Radio::None, {}, false, {10007002}, 2},
+      {"unknown radio", Radio::Unknown, {}, false, {10007004}, 1},
+      {"no answer to FLASH", Radio::Plain, {"--fault", "silent:flash"}, false, {10007003}, 1},
+      {"checksum mismatch", Radio::Plain, {"--fault", "nak:checksum"}, false, {10007063, 10007061}, 1},
+      {"firmware question cancelled", Radio::Plain, {}, true, {10007062}, 1},
+      {"no answer to the erase", Radio::Plain, {"--fault", "silent:erase"}, false, {10007063, 10007003}, 1},
+      {"cable pulled while writing", Radio::PulledMidWrite, {"--pace"}, false, {10007063, link_text::kConnectionLost}, 1},
   };
   const fs::path area1 = Area1File("area1.hex", kVersionFrench);
   const fs::path area0 = HexFile("area0.hex", {{kFileKindAddress, {3}}, {0x10000, Pattern(300, 2)}});
@@ -300,13 +306,25 @@ TEST_F(ServiceFilesTest, RomCorrectionFailuresEndWithTheirMessageAndAllowAnother
     fs::remove_all(work.Path() / "radio");
     std::vector<std::string> options{"--model", "XR-4160:K"};
     options.insert(options.end(), c.simOptions.begin(), c.simOptions.end());
-    StartSim(options);
+    if (c.radio == Radio::None) App().UsePort({1, (work.Path() / "no-such-device").string()});
+    else if (c.radio == Radio::Unknown) StartUnknownRadio();
+    else StartSim(options);
     prompt.shown.clear();
     RomCorrectionDialog d(App().Link(), dialogs, &Frame());
     d.show();
     ASSERT_TRUE(d.LoadFile(c.area0 ? area0 : area1));
+    // The radio goes away once the chunks are being sent.
+    if (c.radio == Radio::PulledMidWrite) {
+      auto* watch = new QTimer(&d);
+      QObject::connect(watch, &QTimer::timeout, &d, [&, watch] {
+        if (d.Stage() != FlashStage::Writing) return;
+        watch->stop();
+        sim_->Stop();
+      });
+      watch->start(5);
+    }
     d.Write();
-    EXPECT_EQ(d.Result(), 1);
+    EXPECT_EQ(d.Result(), c.result);
     EXPECT_EQ(prompt.Ids(), c.ids);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.ActionButton()->isEnabled()) << "the write can be run again";
