@@ -60,6 +60,7 @@ std::vector<Command> TestModeCommands();
 std::vector<Command> ListingCommands();
 std::vector<Command> PortCommands();
 std::vector<Command> SettingsCommands();
+std::vector<Command> AlertCommands();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.

@@ -117,6 +117,7 @@ int ListModels(const Args&) {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all = FileCommands();
+    for (Command& c : AlertCommands()) all.push_back(std::move(c));
     for (Command& c : RadioCommands()) all.push_back(std::move(c));
     for (Command& c : ChannelCommands()) all.push_back(std::move(c));
     for (Command& c : ServiceCommands()) all.push_back(std::move(c));
