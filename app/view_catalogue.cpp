@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "app/alert_tone_view.h"
 #include "app/channel_edit_view.h"
 #include "app/channel_info_view.h"
 #include "app/commands.h"
@@ -43,7 +44,7 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kTwoTone, 10310000, "CTwoToneView", F::Child, &MakeForm<TwoToneModel>},
     {cmd::kUnitRelay, 10311000, "CUnitRelayView", F::Child, &MakeForm<UnitRelayModel>},
     {cmd::kMdc1200, 10314000, "CMDC1200View", F::Child, &MakeForm<Mdc1200Model>},
-    {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, nullptr},
+    {cmd::kSpecialAlertTone, 10304000, "CAlertToneView", F::Child, &MakeAlertToneView},
     {cmd::kEmergency, 10312000, "CEmerView", F::Special, &MakeForm<EmergencyModel>},
     {cmd::kTestFrequency, 10301000, "CTestFreqView", F::Child, &MakeForm<TestFrequencyModel>},
     {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, &MakeEmbeddedMessageView},

@@ -90,6 +90,19 @@ class FakeEditor : public app::EditorView {
 };
 inline app::EditorView* MakeFakeEditor(QWidget* parent) { return new FakeEditor(parent); }
 
+// Triggers the entry of a command in a menu or its submenus; false when the
+// menu has no such entry.
+inline bool ChooseCommand(QMenu* menu, int command) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu() && ChooseCommand(a->menu(), command)) return true;
+    if (!a->isSeparator() && !a->menu() && a->data().toInt() == command) {
+      a->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+
 // Lets the message loop run until `done` holds or `ms` have passed.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
   QDeadlineTimer deadline(ms);

@@ -41,20 +41,9 @@ class ToneAndMessageEditorsTest : public AppTest {
     ApplyModelChangeMask(s, kChangeRebuild);
     WaitFor([this] { return Frame().Editor(app::cmd::kChannelInformation) != nullptr; });
   }
-  // Chooses a command of the Edit menu (or of its submenus).
-  static bool Choose(QMenu* menu, int command) {
-    for (QAction* a : menu->actions()) {
-      if (a->menu() && Choose(a->menu(), command)) return true;
-      if (!a->isSeparator() && !a->menu() && a->data().toInt() == command) {
-        a->trigger();
-        return true;
-      }
-    }
-    return false;
-  }
   EditorForm* Open(int command) {
     QMenu* edit = Menu(10003003);
-    if (!edit || !Choose(edit, command)) return nullptr;
+    if (!edit || !ChooseCommand(edit, command)) return nullptr;
     return Form(command);
   }
   EditorForm* Form(int command) {
