@@ -3,6 +3,7 @@
 #include <array>
 
 #include "editors/advanced_settings_model.h"
+#include "editors/alert_tone_model.h"
 #include "editors/dtmf_model.h"
 #include "editors/embedded_message_model.h"
 #include "editors/emergency_model.h"
@@ -37,6 +38,7 @@ constexpr std::array kEditorModels{
     ModelEntry{"two-tone", 10310000, &Make<TwoToneModel>},
     ModelEntry{"unit-relay", 10311000, &Make<UnitRelayModel>},
     ModelEntry{"mdc-1200", 10314000, &Make<Mdc1200Model>},
+    ModelEntry{"alert-tones", 10304000, &Make<AlertToneModel>},
     ModelEntry{"emergency", 10312000, &Make<EmergencyModel>},
     ModelEntry{"test-frequency", 10301000, &Make<TestFrequencyModel>},
     ModelEntry{"embedded-message", 10403002, &Make<EmbeddedMessageModel>},
