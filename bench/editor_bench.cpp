@@ -174,12 +174,17 @@ bool BenchOtherEditors(int runs) {
       QCoreApplication::processEvents();
       const auto t0 = Clock::now();
       view.reset(entry.factory(nullptr));
+      if (!view) break;  // offered only with a start-up switch
       view->resize(900, 640);
       view->show();
       view->FocusFirstControl();
       QCoreApplication::processEvents();
       view->repaint();
       open.push_back(Ms(Clock::now() - t0));
+    }
+    if (!view) {
+      std::printf("%-36s not offered without its start-up switch\n", (name + ": open").c_str());
+      continue;
     }
     Print((name + ": open").c_str(), Summary(open), 30);
     zrp::app::EditorForm* form = FormOf(view.get());

@@ -94,6 +94,8 @@ class DataChannelGrid final : public GridModel {
   int HeaderTextId(int column) const override;
   int ColumnWidth(int column) const override;
   std::string RowLabel(int row) const override;
+  // The one row is the data channel's: its cells are "...data-channel-options.1.mode".
+  std::string RowName(int) const override { return "1"; }
   std::string CellText(int row, int column) const override;
   bool CellEnabled(int row, int column) const override;
   bool CellGreyed(int row, int column) const override { return !CellEnabled(row, column); }

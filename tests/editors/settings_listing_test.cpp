@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 
 #include "editors/grid_model.h"
 #include "editors/model_catalogue.h"
@@ -23,6 +24,7 @@ class SettingsListingTest : public ::testing::TestWithParam<std::uint8_t> {
 };
 
 TEST_P(SettingsListingTest, EveryListedValueIsNamedOnceAndLeadsBackToItsRowOrCell) {
+  static const std::regex kKebab("[a-z0-9]+(-[a-z0-9]+)*(\\.[a-z0-9]+(-[a-z0-9]+)*)+");
   std::map<std::string, std::string> seen;  // name -> editor
   for (const ModelEntry& entry : EditorModels()) {
     SCOPED_TRACE(std::string(entry.name));
@@ -34,6 +36,7 @@ TEST_P(SettingsListingTest, EveryListedValueIsNamedOnceAndLeadsBackToItsRowOrCel
     EXPECT_FALSE(values.empty());
     for (const NamedValue& v : values) {
       SCOPED_TRACE(v.name);
+      EXPECT_TRUE(std::regex_match(v.name, kKebab)) << "not a kebab-case name";
       EXPECT_EQ(v.name.rfind(std::string(entry.name) + ".", 0), 0u);
       const auto [where, fresh] = seen.emplace(v.name, std::string(entry.name));
       EXPECT_TRUE(fresh) << "also listed by " << where->second;
