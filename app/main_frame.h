@@ -127,6 +127,7 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void TuningData();
   void RomCorrection();
   void AnnouncementData();
+  void TestMode();
   void CommunicationPort();
   void LanguageFileSetup();
   void Security();

@@ -23,6 +23,7 @@
 #include "app/service/radio_info_dialog.h"
 #include "app/service/rom_correction_dialog.h"
 #include "app/service/tuning_dialog.h"
+#include "app/service/test_mode_dialog.h"
 #include "app/help.h"
 #include "app/startup.h"
 #include "app/view_catalogue.h"
@@ -32,6 +33,7 @@
 #include "core/prompt.h"
 #include "editors/exchange_file.h"
 #include "platform/qt/qt_text.h"
+#include "platform/stop_signals.h"
 
 namespace zrp::app {
 
@@ -73,6 +75,7 @@ void MainFrame::RunCommand(int command) {
       {cmd::kTuningData, &MainFrame::TuningData},
       {cmd::kRomCorrection, &MainFrame::RomCorrection},
       {cmd::kAnnouncementData, &MainFrame::AnnouncementData},
+      {cmd::kTestMode, &MainFrame::TestMode},
       {cmd::kCommunicationPort, &MainFrame::CommunicationPort},
       {cmd::kLanguageFileSetup, &MainFrame::LanguageFileSetup},
       {cmd::kSecurity, &MainFrame::Security},
@@ -196,6 +199,20 @@ void MainFrame::AnnouncementData() {
   // Without a voice file the dialog has said so and ends at once.
   if (!dialog.HasVoiceFiles()) return;
   RunTransfer(dialog);
+}
+
+void MainFrame::TestMode() {
+  TestModeSession session(app_.Link());
+  // For the whole session, not only while a command is on the wire: a stop
+  // request while the dialog waits for the user ends test mode with the
+  // transmitter off as well.
+  StopSignals stop;
+  TestModeOpeningDialog opening(session, app_.Link(), this);
+  if (RunTransfer(opening)) {
+    TestModeDialog dialog(session, app_.Link(), this);
+    RunTransfer(dialog);
+  }
+  if (session.IsRunning()) session.Close();
 }
 
 void MainFrame::CommunicationPort() {
