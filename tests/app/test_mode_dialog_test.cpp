@@ -27,6 +27,7 @@
 #include "comm/interrupt.h"
 #include "core/dataset.h"
 #include "core/image.h"
+#include "core/switches.h"
 #include "support/data_sets.h"
 #include "support/sim_process.h"
 
@@ -60,6 +61,7 @@ class TestModeDialogTest : public AppTest {
     prompt.shown.clear();
   }
   void TearDown() override {
+    Switches().demo = false;
     ClearInterrupt();
     sim_.reset();
     AppTest::TearDown();
@@ -419,6 +421,35 @@ TEST_F(TestModeDialogTest, CancelAfterAFailureClosesPageAndTestMode) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(prompt.Ids(), (std::vector<int>{10007023, 10007023}));
   EXPECT_TRUE(WaitForLog("## left test mode"));
+  EXPECT_FALSE(App().Link().IsOpen());
+}
+
+TEST_F(TestModeDialogTest, DemoSwitchWorksWithoutARadio) {
+  App().UsePort({1, (work.Path() / "no-such-device").string()});
+  Switches().demo = true;
+  bool paged = false;
+  WhenModal<TestModeDialog>([&](TestModeDialog* d) {
+    d->TransmitButton()->click();
+    EXPECT_TRUE(d->Session().State().transmitting);
+    TypeInto(d->SquelchBox(), "4");
+    EXPECT_EQ(d->Session().State().squelchLevel, 4);
+    WhenModal<AlignmentPageDialog>([&](AlignmentPageDialog* p) {
+      paged = true;
+      QTest::keyClick(p->Slider(), Qt::Key_PageDown);
+      p->ApplyButton()->click();
+      EXPECT_EQ(p->Page().Applied(), p->Page().Current());
+      p->StartButton()->click();
+      EXPECT_TRUE(p->StopButton()->isEnabled());
+      p->StopButton()->click();
+      p->CloseButton()->click();
+    });
+    d->OpenPage(RowOfItem(0));
+    d->CloseButton()->click();
+  });
+  Frame().RunCommand(cmd::kTestMode);
+  Switches().demo = false;
+  EXPECT_TRUE(paged);
+  EXPECT_TRUE(prompt.shown.empty()) << prompt.shown.front().text;
   EXPECT_FALSE(App().Link().IsOpen());
 }
 
