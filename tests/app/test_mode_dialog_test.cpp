@@ -66,18 +66,16 @@ class TestModeDialogTest : public AppTest {
     sim_.reset();
     AppTest::TearDown();
   }
-  // The transceiver with the data set's memory (or `memory`).
+  // The transceiver with the data set's memory (or `memory`), logging what
+  // it takes and sends.
   void StartSim(const char* model, std::vector<std::string> options = {},
                 std::optional<ImageBytes> memory = std::nullopt) {
     const fs::path dir = work.Path() / "radio";
     fs::create_directories(dir);
     const ImageBytes m = memory ? *memory : Data().ImageArray();
     std::ofstream(dir / "memory.bin", std::ios::binary).write(reinterpret_cast<const char*>(m.data()), m.size());
-    std::vector<std::string> args{"--model", model, "--state", dir.string(), "--log", LogPath().string()};
-    args.insert(args.end(), options.begin(), options.end());
-    sim_ = std::make_unique<SimProcess>(ZRP_SIM, args);
-    ASSERT_FALSE(sim_->Device().empty());
-    App().UsePort({1, sim_->Device()});
+    options.insert(options.begin(), {"--model", model, "--log", LogPath().string()});
+    AppTest::StartSim(options);
   }
   fs::path LogPath() const { return work.Path() / "wire.log"; }
   std::string Log() const {
@@ -106,8 +104,6 @@ class TestModeDialogTest : public AppTest {
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(TestModeDialogTest, ControlsSendTheirCommandsAndRefuseWhatTheRadioCannotDo) {
@@ -132,7 +128,7 @@ TEST_F(TestModeDialogTest, ControlsSendTheirCommandsAndRefuseWhatTheRadioCannotD
     ASSERT_GE(other, 0);
     TypeInto(d->ChannelBox(), QString::number(other + 1));
     EXPECT_EQ(s.channel, other);
-    EXPECT_TRUE(LogHas("## test channel " + std::to_string(other + 1) + "\n"));
+    EXPECT_TRUE(WaitForLog("## test channel " + std::to_string(other + 1) + "\n"));
     EXPECT_EQ(d->findChild<QLineEdit*>("transmitFrequency")->text().toStdString(),
               GetTestFrequency(other, Direction::Transmit));
     if (unset >= 0) {
@@ -148,26 +144,26 @@ TEST_F(TestModeDialogTest, ControlsSendTheirCommandsAndRefuseWhatTheRadioCannotD
     EXPECT_EQ(d->SignallingBox()->value(), 1);
     TypeInto(d->SignallingBox(), "5");
     EXPECT_EQ(s.signalling, 4);
-    EXPECT_TRUE(LogHas("## test signalling 5\n"));
+    EXPECT_TRUE(WaitForLog("## test signalling 5\n"));
 
     // A squelch level typed beyond the top is sent as 9.
     TypeInto(d->SquelchBox(), "12");
     EXPECT_EQ(s.squelchLevel, 9);
     EXPECT_EQ(d->SquelchBox()->value(), 9);
-    EXPECT_TRUE(LogHas("## squelch level 9\n"));
+    EXPECT_TRUE(WaitForLog("## squelch level 9\n"));
 
     d->SpacingList()->setCurrentIndex(d->SpacingList()->findData(2));
     EXPECT_EQ(s.channelSpacing, 2);
-    EXPECT_TRUE(LogHas("## channel spacing F\n"));
+    EXPECT_TRUE(WaitForLog("## channel spacing F\n"));
     d->MskList()->setCurrentIndex(d->MskList()->findData(1));
     EXPECT_EQ(s.mskBaud, 1);
     d->PowerList()->setCurrentIndex(d->PowerList()->findData(0));
     EXPECT_EQ(s.transmitPower, 0);
-    EXPECT_TRUE(LogHas("## high power off\n"));
+    EXPECT_TRUE(WaitForLog("## high power off\n"));
     d->BeatShiftBox()->click();
     d->CompanderBox()->click();
     EXPECT_TRUE(s.beatShift && s.compander);
-    EXPECT_TRUE(LogHas("## beat shift on\n") && LogHas("## compander on\n"));
+    EXPECT_TRUE(WaitForLog("## beat shift on\n") && WaitForLog("## compander on\n"));
 
     // The transmit button toggles and says what the next press does.
     const QString idle = d->TransmitButton()->text();
@@ -178,6 +174,7 @@ TEST_F(TestModeDialogTest, ControlsSendTheirCommandsAndRefuseWhatTheRadioCannotD
     d->TransmitButton()->click();
     EXPECT_FALSE(s.transmitting);
     EXPECT_EQ(d->TransmitButton()->text(), idle);
+    EXPECT_TRUE(WaitFor([&] { return Events("transmitter").size() == 2; }));
     EXPECT_EQ(Events("transmitter"), (std::vector<std::string>{"transmitter keyed", "transmitter off"}));
     d->CloseButton()->click();
   });
@@ -209,7 +206,7 @@ TEST_F(TestModeDialogTest, PageStepsAppliesAndChangesPointsWithTheKeys) {
       EXPECT_EQ(page.Point(), 5);
       p->PointTabs()->setCurrentIndex(2);
       ASSERT_EQ(page.Point(), 2);
-      EXPECT_TRUE(LogHas("## point 63 open")) << "item 4 at point 2 is 0x63";
+      EXPECT_TRUE(WaitForLog("## point 63 open")) << "item 4 at point 2 is 0x63";
       EXPECT_EQ(p->PointTabs()->currentIndex(), 2);
 
       // Keys on the slider: Up as Right, Page Up raises by a page.
@@ -225,7 +222,7 @@ TEST_F(TestModeDialogTest, PageStepsAppliesAndChangesPointsWithTheKeys) {
       EXPECT_EQ(page.Current(), start - 1 + p->Slider()->pageStep());
       EXPECT_EQ(p->ValueBox()->value(), page.Current() + 1) << "the spin box shows the value plus 1";
       EXPECT_EQ(p->CurrentField()->text().trimmed().toInt(), page.Current() + 1);
-      EXPECT_TRUE(LogHas("## value 63 " + std::to_string(page.Current()) + "\n")) << "the radio follows at once";
+      EXPECT_TRUE(WaitForLog("## value 63 " + std::to_string(page.Current()) + "\n")) << "the radio follows at once";
 
       // The spin box takes a value as shown (Enter there is no transmit).
       TypeInto(p->ValueBox(), "101");
@@ -235,12 +232,12 @@ TEST_F(TestModeDialogTest, PageStepsAppliesAndChangesPointsWithTheKeys) {
       p->ApplyButton()->click();
       EXPECT_EQ(page.Applied(), 100);
       EXPECT_EQ(p->AppliedField()->text().trimmed(), "101");
-      EXPECT_TRUE(LogHas("## applied 63 100\n"));
+      EXPECT_TRUE(WaitForLog("## applied 63 100\n"));
       applied = page.Applied();
 
       p->SineWaveBox()->click();
       EXPECT_TRUE(page.SineWave());
-      EXPECT_TRUE(LogHas("## sine wave on"));
+      EXPECT_TRUE(WaitForLog("## sine wave on"));
       p->TransmitButton()->setFocus();
       QTest::keyClick(p->TransmitButton(), Qt::Key_Return);
       EXPECT_TRUE(page.Transmitting()) << "Enter on the button toggles the transmitter";
@@ -302,7 +299,7 @@ TEST_F(TestModeDialogTest, WatchedValuesAndTheAutomaticAdjustmentArePolledByTheT
   EXPECT_EQ(automaticText, Text(18225008));
   EXPECT_EQ(value, 0x80) << "the value the automatic run left";
   EXPECT_TRUE(volts.endsWith(" V")) << volts.toStdString();
-  EXPECT_TRUE(LogHas("## automatic run finished on D8"));
+  EXPECT_TRUE(WaitForLog("## automatic run finished on D8"));
 }
 
 TEST_F(TestModeDialogTest, ClosingWithTheTransmitterKeyedUnkeysIt) {
