@@ -10,6 +10,8 @@ inline constexpr int kSave = 202;
 inline constexpr int kSaveAs = 203;
 inline constexpr int kImport = 32913;
 inline constexpr int kExport = 32914;
+// Our own: the comparison with another data file.
+inline constexpr int kCompareWith = 33100;
 inline constexpr int kPrint = 32794;
 inline constexpr int kPrintPreview = 57609;
 inline constexpr int kExit = 207;

@@ -120,6 +120,12 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void FileSaveAs();
   void FileImport();
   void FileExport();
+  void FilePrint();
+  void FilePrintPreview();
+  // The section choice, then the printer, the preview or a PDF file.
+  void PrintListing(bool preview);
+  void SaveListingAsPdf(const std::string& html);
+  void CompareWith();
   void ModelInformation();
   void ReadFromRadio();
   void WriteToRadio();

@@ -11,6 +11,7 @@
 #include "app/embedded_message_views.h"
 #include "app/key_assignment_view.h"
 #include "app/key_image_view.h"
+#include "app/memory_map_view.h"
 #include "app/optional_features_view.h"
 #include "app/service/support_utility_view.h"
 #include "app/signalling_views.h"
@@ -29,7 +30,7 @@ namespace {
 using F = FrameKind;
 
 // Editors are added here, one entry each, with their factory.
-constexpr std::array<ViewEntry, 21> kViews{{
+constexpr std::array<ViewEntry, 22> kViews{{
     {cmd::kChannelInformation, 10305000, "CChInfoView", F::ZoneInfo, &MakeChannelInfoView},
     {cmd::kChannelEdit, 10305500, "CChEditView", F::Child, &MakeChannelEditView},
     {cmd::kOptionalFeatures, 10306000, "CFeatureView", F::Special, &MakeOptionalFeaturesView},
@@ -50,6 +51,7 @@ constexpr std::array<ViewEntry, 21> kViews{{
     {cmd::kEmbeddedMessage, 10403002, "CEmbView", F::Child, &MakeEmbeddedMessageView},
     {cmd::kEmbeddedMessagePassword, 10303000, "CEmbPassView", F::Child, &MakeMessageWithPasswordView},
     {cmd::kAdvancedSettings, 10313000, "CSpecialView", F::Child, &MakeForm<AdvancedSettingsModel>},
+    {cmd::kMemoryMap, 10003405, "CMemMapView", F::Child, &MakeMemoryMapView},
     {cmd::kSupportUtility, 10504001, "CSupportUtilView", F::Child, &MakeSupportUtilityView},
 }};
 

@@ -1,0 +1,46 @@
+// Pictures of the listing's section choice, the comparison with another
+// data file and the memory map.
+#include <QMdiSubWindow>
+
+#include <cstring>
+
+#include "app/commands.h"
+#include "app/dialogs/compare_dialog.h"
+#include "app/dialogs/listing_sections_dialog.h"
+#include "app/editor_view.h"
+#include "app/main_frame.h"
+#include "core/image.h"
+#include "editors/data_set_compare.h"
+#include "screenshot_registry.h"
+
+ZRP_SCREENSHOT("60-listing-sections") {
+  zrp::app::ListingSectionsDialog dialog(true, context.frame);
+  return zrp::shots::SaveShot(&dialog, context.folder, "listing-sections.png");
+}
+
+ZRP_SCREENSHOT("61-compare-with") {
+  // Another data set: the current one with a changed message and a byte no
+  // editor shows.
+  zrp::ImageBytes ours = zrp::Data().ImageArray();
+  zrp::ImageBytes theirs = ours;
+  std::memcpy(theirs.data() + zrp::BlockBase(zrp::Block::Message), "WORKSHOP 7", 10);
+  theirs[static_cast<std::size_t>(zrp::BlockBase(zrp::Block::Spare368)) + 2] ^= 0x5A;
+  zrp::app::CompareDialog dialog(zrp::CompareImages(ours, theirs), "site-7.dat", context.frame);
+  return zrp::shots::SaveShot(&dialog, context.folder, "compare-with.png");
+}
+
+ZRP_SCREENSHOT("62-memory-map") {
+  // One changed byte shows highlighted.
+  const std::uint8_t kept = zrp::Image()[zrp::BlockBase(zrp::Block::Message)];
+  zrp::Image()[zrp::BlockBase(zrp::Block::Message)] = 'W';
+  zrp::app::EditorView* view = context.frame->OpenEditor(zrp::app::cmd::kMemoryMap);
+  QMdiSubWindow* window = context.frame->EditorWindow(zrp::app::cmd::kMemoryMap);
+  bool ok = false;
+  if (view && window) {
+    view->Refresh();
+    ok = zrp::shots::SaveShot(window, context.folder, "memory-map.png");
+    window->close();
+  }
+  zrp::Image()[zrp::BlockBase(zrp::Block::Message)] = kept;
+  return ok;
+}
