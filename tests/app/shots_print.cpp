@@ -1,6 +1,9 @@
-// Pictures of the listing's section choice, the comparison with another
-// data file and the memory map.
+// Pictures of the listing's section choice and its print preview, the
+// comparison with another data file and the memory map.
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
 
 #include <cstring>
 
@@ -11,6 +14,8 @@
 #include "app/main_frame.h"
 #include "core/image.h"
 #include "editors/data_set_compare.h"
+#include "editors/listing_document.h"
+#include "platform/qt/document_output.h"
 #include "screenshot_registry.h"
 
 ZRP_SCREENSHOT("60-listing-sections") {
@@ -43,4 +48,19 @@ ZRP_SCREENSHOT("62-memory-map") {
   }
   zrp::Image()[zrp::BlockBase(zrp::Block::Message)] = kept;
   return ok;
+}
+
+ZRP_SCREENSHOT("63-print-preview") {
+  // The preview of the listing's first sections, as Print Preview shows it.
+  const std::string html = zrp::ListingHtml(zrp::CurrentListingHead("workshop.dat", "2026-12-13 10:00"),
+                                            zrp::ListSections({"model", "optional-features", "channels"}));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  QPrintPreviewDialog dialog(&printer, context.frame);
+  QTextDocument document;
+  zrp::qt::SetUpDocument(document, html);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &document,
+                   [&document](QPrinter* target) { document.print(target); });
+  dialog.resize(900, 700);
+  return zrp::shots::SaveShot(&dialog, context.folder, "print-preview.png");
 }
