@@ -12,6 +12,7 @@ inline constexpr int kImport = 32913;
 inline constexpr int kExport = 32914;
 // Our own: the comparison with another data file.
 inline constexpr int kCompareWith = 33100;
+inline constexpr int kComputerInformation = 33101;
 inline constexpr int kPrint = 32794;
 inline constexpr int kPrintPreview = 57609;
 inline constexpr int kExit = 207;

@@ -130,6 +130,7 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void ReadFromRadio();
   void WriteToRadio();
   void RadioInformation();
+  void ComputerInformation();
   void TuningData();
   void RomCorrection();
   void AnnouncementData();

@@ -13,6 +13,7 @@
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/import_report_dialog.h"
 #include "app/dialogs/comm_port_dialog.h"
+#include "app/dialogs/computer_info_dialog.h"
 #include "app/dialogs/language_setup_dialog.h"
 #include "app/dialogs/model_info_dialog.h"
 #include "app/dialogs/read_dialog.h"
@@ -33,6 +34,7 @@
 #include "core/prompt.h"
 #include "editors/exchange_file.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/settings_store.h"
 #include "platform/stop_signals.h"
 
 namespace zrp::app {
@@ -75,6 +77,7 @@ void MainFrame::RunCommand(int command) {
       {cmd::kReadFromRadio, &MainFrame::ReadFromRadio},
       {cmd::kWriteToRadio, &MainFrame::WriteToRadio},
       {cmd::kRadioInformation, &MainFrame::RadioInformation},
+      {cmd::kComputerInformation, &MainFrame::ComputerInformation},
       {cmd::kTuningData, &MainFrame::TuningData},
       {cmd::kRomCorrection, &MainFrame::RomCorrection},
       {cmd::kAnnouncementData, &MainFrame::AnnouncementData},
@@ -180,6 +183,11 @@ void MainFrame::WriteToRadio() {
   if (!ConfirmOutOfBandWrite()) return;
   WriteDialog dialog(app_.Link(), this);
   RunTransfer(dialog);
+}
+
+void MainFrame::ComputerInformation() {
+  ComputerInfoDialog dialog(Q(App().Store().Store().FileName()), this);
+  dialog.exec();
 }
 
 void MainFrame::RadioInformation() {

@@ -67,6 +67,7 @@ constexpr MenuRecord kTool[] = {
     {cmd::kAnnouncementData, 10003506},
     {cmd::kRomCorrection, 10003505},
     {cmd::kSupportUtility, 10003503, 10504001, L::SupportUtilitySwitch},
+    {cmd::kComputerInformation, 18240068},
 };
 
 constexpr MenuRecord kSetup[] = {

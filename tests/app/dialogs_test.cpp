@@ -1,6 +1,9 @@
 // The dialogs of the main window: Model Information, Communication Port,
 // Security and Language File Setup.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +11,7 @@
 #include <QTest>
 
 #include "app/dialogs/comm_port_dialog.h"
+#include "app/dialogs/computer_info_dialog.h"
 #include "app/dialogs/language_setup_dialog.h"
 #include "app/dialogs/model_info_dialog.h"
 #include "app/dialogs/security_dialog.h"
@@ -18,6 +22,8 @@
 #include "core/image.h"
 #include "core/zones.h"
 #include "editors/channel_store.h"
+#include "platform/qt/settings_store.h"
+#include "platform/serial_devices.h"
 
 namespace zrp::test {
 namespace {
@@ -163,6 +169,22 @@ TEST_F(DialogsTest, CommunicationPortChoiceIsStored) {
   EXPECT_EQ(App().Link().DevicePath(), "/dev/ttyUSB7");
   EXPECT_EQ(Frame().PortPaneText().toStdString(), "/dev/ttyUSB7");
   EXPECT_EQ(ReadSetting("ComDevice"), "/dev/ttyUSB7");
+}
+
+TEST_F(DialogsTest, ComputerInformationFromTheToolMenuCopiesItsReport) {
+  QString shown;
+  WhenModal<ComputerInfoDialog>([&](ComputerInfoDialog* d) {
+    shown = d->Text();
+    QTest::mouseClick(d->findChild<QPushButton*>("copy"), Qt::LeftButton);
+    d->reject();
+  });
+  Frame().Action(cmd::kComputerInformation)->trigger();
+  EXPECT_TRUE(shown.contains(qVersion())) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromStdString(App().Store().Store().FileName()))) << shown.toStdString();
+  // Every serial device the command line's ports lists, by its device path.
+  for (const SerialDeviceInfo& d : DescribeSerialDevices())
+    EXPECT_TRUE(shown.contains(QString::fromStdString(d.device))) << d.device;
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
 }
 
 TEST_F(DialogsTest, SecurityRefusesEmptyAndMismatchedPasswords) {

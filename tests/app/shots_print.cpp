@@ -1,5 +1,6 @@
 // Pictures of the listing's section choice and its print preview, the
-// comparison with another data file and the memory map.
+// comparison with another data file, the memory map and the computer
+// information.
 #include <QMdiSubWindow>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs/compare_dialog.h"
+#include "app/dialogs/computer_info_dialog.h"
 #include "app/dialogs/listing_sections_dialog.h"
 #include "app/editor_view.h"
 #include "app/main_frame.h"
@@ -63,4 +65,9 @@ ZRP_SCREENSHOT("63-print-preview") {
                    [&document](QPrinter* target) { document.print(target); });
   dialog.resize(900, 700);
   return zrp::shots::SaveShot(&dialog, context.folder, "print-preview.png");
+}
+
+ZRP_SCREENSHOT("64-computer-information") {
+  zrp::app::ComputerInfoDialog dialog(QStringLiteral("/home/tech/.config/ZRP/zrp417e.conf"), context.frame);
+  return zrp::shots::SaveShot(&dialog, context.folder, "computer-information.png");
 }
