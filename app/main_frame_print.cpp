@@ -11,6 +11,7 @@
 #include "app/dialogs/compare_dialog.h"
 #include "app/dialogs/listing_sections_dialog.h"
 #include "app/main_frame.h"
+#include "app/print_output.h"
 #include "core/datafile.h"
 #include "core/dataset.h"
 #include "core/file_checks.h"
@@ -30,19 +31,10 @@ namespace {
 
 constexpr int kPdfDescription = 18250005;
 constexpr int kPdfSaved = 18250006;
-constexpr int kPrinterFailed = 18250007;
 
 std::string ListingOf(const std::vector<std::string>& chosen) {
   const std::string date = S(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
   return ListingHtml(CurrentListingHead(CurrentFile().name, date), ListSections(chosen));
-}
-
-// Prints the document and tells the user when the printer refused it.
-void PrintDocument(QTextDocument& document, QPrinter& printer) {
-  document.print(&printer);
-  if (printer.printerState() != QPrinter::Error) return;
-  const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-  ShowError(kPrinterFailed, FormatText(Text(kPrinterFailed), {S(where)}));
 }
 
 }  // namespace
@@ -60,10 +52,10 @@ void MainFrame::PrintListing(bool preview) {
   if (result != ListingSectionsDialog::kList) return;
   const std::string html = ListingOf(choice.Chosen());
 
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Q(CurrentFile().name));
-  printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
   if (preview) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(Q(CurrentFile().name));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPrintPreviewDialog view(&printer, this);
     view.setObjectName(QStringLiteral("ListingPreview"));
     auto* document = new QTextDocument(&view);
@@ -74,11 +66,7 @@ void MainFrame::PrintListing(bool preview) {
     view.exec();
     return;
   }
-  QPrintDialog ask(&printer, this);
-  if (ask.exec() != QDialog::Accepted) return;
-  QTextDocument document;
-  qt::SetUpDocument(document, html);
-  PrintDocument(document, printer);
+  PrintHtml(this, html, Q(CurrentFile().name));
 }
 
 void MainFrame::SaveListingAsPdf(const std::string& html) {

@@ -80,6 +80,39 @@ void TableHtml(const ListedTable& t, std::string& out) {
   out += "</table>\n";
 }
 
+// One section: its title, its settings as a two-column table, its headings
+// and its tables; every section after the first begins on a new page.
+void SectionHtml(const ListedSection& s, bool first, std::string& out) {
+  out += first ? "<div>\n" : "<div style=\"page-break-before: always\">\n";
+  out += "<h2>" + Escape(s.title) + "</h2>\n";
+  bool open = false;  // a table of settings is open
+  auto close = [&] {
+    if (open) out += "</table>\n";
+    open = false;
+  };
+  for (const ListedItem& item : s.items) {
+    switch (item.kind) {
+      case ListedItem::Kind::Heading:
+        close();
+        if (!item.label.empty()) out += "<h3>" + Escape(item.label) + "</h3>\n";
+        break;
+      case ListedItem::Kind::Setting:
+        if (!open) out += "<table cellspacing=\"0\" cellpadding=\"2\">\n";
+        open = true;
+        out += "<tr><td>" + Escape(item.label) + "</td><td><b>" + Escape(item.value) + "</b>" +
+               (item.note.empty() ? std::string() : " (" + Escape(item.note) + ")") + "</td></tr>\n";
+        break;
+      case ListedItem::Kind::Table:
+        close();
+        if (!item.label.empty()) out += "<h3>" + Escape(item.label) + "</h3>\n";
+        TableHtml(item.table, out);
+        break;
+    }
+  }
+  close();
+  out += "</div>\n";
+}
+
 }  // namespace
 
 ListingHead CurrentListingHead(std::string file, std::string date) {
@@ -197,36 +230,16 @@ std::string ListingHtml(const ListingHead& head, const std::vector<ListedSection
          Escape(head.revision) + "<br>" + Escape(Text(kDateLabel)) + ": " + Escape(head.date) + "</p>\n";
   bool first = true;
   for (const ListedSection& s : sections) {
-    out += first ? "<div>\n" : "<div style=\"page-break-before: always\">\n";
+    SectionHtml(s, first, out);
     first = false;
-    out += "<h2>" + Escape(s.title) + "</h2>\n";
-    bool open = false;  // a table of settings is open
-    auto close = [&] {
-      if (open) out += "</table>\n";
-      open = false;
-    };
-    for (const ListedItem& item : s.items) {
-      switch (item.kind) {
-        case ListedItem::Kind::Heading:
-          close();
-          if (!item.label.empty()) out += "<h3>" + Escape(item.label) + "</h3>\n";
-          break;
-        case ListedItem::Kind::Setting:
-          if (!open) out += "<table cellspacing=\"0\" cellpadding=\"2\">\n";
-          open = true;
-          out += "<tr><td>" + Escape(item.label) + "</td><td><b>" + Escape(item.value) + "</b>" +
-                 (item.note.empty() ? std::string() : " (" + Escape(item.note) + ")") + "</td></tr>\n";
-          break;
-        case ListedItem::Kind::Table:
-          close();
-          if (!item.label.empty()) out += "<h3>" + Escape(item.label) + "</h3>\n";
-          TableHtml(item.table, out);
-          break;
-      }
-    }
-    close();
-    out += "</div>\n";
   }
+  out += "</body></html>\n";
+  return out;
+}
+
+std::string ReportHtml(const ListedSection& section) {
+  std::string out = "<html><head><meta charset=\"utf-8\"><title>" + Escape(section.title) + "</title></head><body>\n";
+  SectionHtml(section, true, out);
   out += "</body></html>\n";
   return out;
 }

@@ -46,4 +46,8 @@ std::vector<ListedSection> ListSections(const std::vector<std::string>& chosen);
 // page. Texts are escaped.
 std::string ListingHtml(const ListingHead& head, const std::vector<ListedSection>& sections);
 
+// One section alone, headed by its title only: what a dialog prints of its
+// own content (test mode, radio information).
+std::string ReportHtml(const ListedSection& section);
+
 }  // namespace zrp

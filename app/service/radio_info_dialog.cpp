@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/help.h"
+#include "app/print_output.h"
 #include "comm/radio_link.h"
 #include "core/language.h"
+#include "editors/listing_document.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
@@ -23,7 +25,6 @@ namespace t = radio_info_text;
 
 namespace {
 
-constexpr int kPrintLater = 18190001;
 constexpr int kReading = 18190002;
 
 // The texts of the fields, in the order the dialog shows them.
@@ -71,9 +72,10 @@ RadioInfoDialog::RadioInfoDialog(RadioLink& link, QWidget* parent) : TransferDia
     if (row.labelId == t::kChecksum) form->addRow(Tr(t::kOptionSettings), options_);
   }
 
-  // Printing the records is not offered yet; the button says so.
+  // Print: the records as the dialog shows them.
   action_->setText(Tr(10002010));
-  action_->setToolTip(Tr(kPrintLater));
+  connect(action_, &QPushButton::clicked, this,
+          [this] { PrintHtml(this, ReportHtml(SectionOfDialog(*this, windowTitle())), windowTitle()); });
   cancel_->setText(Tr(10002003));
   cancel_->setDefault(true);
   connect(help_, &QPushButton::clicked, this, [] { OpenHelp(HelpPage::Contents); });
@@ -98,7 +100,8 @@ void RadioInfoDialog::ShowInformation(const RadioInformation& info) {
     options_->setItem(r, 0, new QTableWidgetItem(Tr(s.labelId)));
     options_->setItem(r, 1, new QTableWidgetItem(Shown(s.value)));
   }
-  action_->setEnabled(false);
+  // Something to print once a read has filled the records.
+  action_->setEnabled(result_ == 0 || result_ == 2);
 }
 
 void RadioInfoDialog::showEvent(QShowEvent* event) {

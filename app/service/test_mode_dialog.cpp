@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/help.h"
+#include "app/print_output.h"
 #include "app/service/alignment_page_dialog.h"
 #include "app/service/test_mode_widgets.h"
 #include "comm/alignment.h"
@@ -23,6 +24,7 @@
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/language.h"
+#include "editors/listing_document.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
@@ -33,7 +35,6 @@ using qt::Tr;
 namespace {
 
 constexpr int kOpening = 18225001;
-constexpr int kPrintLater = 18225002;
 constexpr int kOpenPage = 18225003;
 constexpr int kItemsHint = 18225004;
 constexpr int kChannelRefused = 18225005;     // "%s": typed, "%s": kept
@@ -200,8 +201,10 @@ TestModeDialog::TestModeDialog(TestModeSession& session, RadioLink& link, QWidge
   transmit_->setMinimumHeight(36);
   print_ = new QPushButton(Tr(kPrint), this);
   print_->setObjectName("printButton");
-  print_->setEnabled(false);
-  print_->setToolTip(Tr(kPrintLater));
+  print_->setAutoDefault(false);
+  // Print: the test settings as the dialog shows them.
+  connect(print_, &QPushButton::clicked, this,
+          [this] { PrintHtml(this, ReportHtml(SectionOfDialog(*this, windowTitle())), windowTitle()); });
   close_ = new QPushButton(Tr(kClose), this);
   close_->setObjectName("closeButton");
   close_->setAutoDefault(false);

@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include "app/service/radio_info_dialog.h"
+#include "app/print_output.h"
 #include "app_fixture.h"
+#include "editors/listing_document.h"
 #include "comm/interrupt.h"
 #include "comm/radio_info.h"
 #include "comm/transfer.h"
@@ -71,6 +73,8 @@ TEST_F(RadioInfoDialogTest, ShowsTheRecordsOfTheRadio) {
   std::vector<std::vector<std::string>> grid;
   std::map<int, std::string> fields;
   bool busyWhileReading = false;
+  std::string printedHtml;
+  std::size_t printedOptions = 0;
   const int result = RunDialog(
       [&](RadioInfoDialog* d) {
         for (int id : {t::kModelType, t::kFrequency, t::kSerialNumber, t::kFirmwareVersion, t::kChecksum, t::kBootVersion})
@@ -78,7 +82,12 @@ TEST_F(RadioInfoDialogTest, ShowsTheRecordsOfTheRadio) {
         for (int r = 0; r < d->OptionGrid()->rowCount(); ++r)
           grid.push_back(
               {d->OptionGrid()->item(r, 0)->text().toStdString(), d->OptionGrid()->item(r, 1)->text().toStdString()});
-        EXPECT_FALSE(d->ActionButton()->isEnabled()) << "printing is not offered yet";
+        // Print offers the records as the dialog shows them.
+        EXPECT_TRUE(d->ActionButton()->isEnabled());
+        const ListedSection printed = SectionOfDialog(*d, d->windowTitle());
+        printedHtml = ReportHtml(printed);
+        for (const ListedItem& item : printed.items)
+          if (item.kind == ListedItem::Kind::Table) printedOptions = item.table.cells.size();
         EXPECT_TRUE(d->CancelButton()->isEnabled());
       },
       [&](RadioInfoDialog* d) {
@@ -97,6 +106,9 @@ TEST_F(RadioInfoDialogTest, ShowsTheRecordsOfTheRadio) {
   EXPECT_TRUE(QRegularExpression("^  [0-9A-F]{4}$").match(QString::fromStdString(fields[t::kChecksum])).hasMatch())
       << fields[t::kChecksum];
   EXPECT_NE(fields[t::kSerialNumber].find(':'), std::string::npos) << fields[t::kSerialNumber];
+  EXPECT_NE(printedHtml.find("V2.15"), std::string::npos) << printedHtml;
+  EXPECT_NE(printedHtml.find("BOOT1.02"), std::string::npos) << printedHtml;
+  EXPECT_EQ(printedOptions, grid.size());
   const std::vector<std::vector<std::string>> expected{
       {Text(t::kVariant), "  2"}, {Text(10200007), "  " + Text(10300002)}, {Text(10200008), "  " + Text(10300001)}};
   EXPECT_EQ(grid, expected);

@@ -22,7 +22,9 @@
 #include "app/service/exchange_queue.h"
 #include "app/service/test_mode_dialog.h"
 #include "app/service/test_mode_widgets.h"
+#include "app/print_output.h"
 #include "app_fixture.h"
+#include "editors/listing_document.h"
 #include "comm/alignment.h"
 #include "comm/interrupt.h"
 #include "core/dataset.h"
@@ -176,6 +178,13 @@ TEST_F(TestModeDialogTest, ControlsSendTheirCommandsAndRefuseWhatTheRadioCannotD
     EXPECT_EQ(d->TransmitButton()->text(), idle);
     EXPECT_TRUE(WaitFor([&] { return Events("transmitter").size() == 2; }));
     EXPECT_EQ(Events("transmitter"), (std::vector<std::string>{"transmitter keyed", "transmitter off"}));
+    // Print offers the test settings as the dialog shows them.
+    auto* print = d->findChild<QPushButton*>("printButton");
+    ASSERT_TRUE(print);
+    EXPECT_TRUE(print->isEnabled());
+    const std::string html = ReportHtml(SectionOfDialog(*d, d->windowTitle()));
+    EXPECT_NE(html.find(d->findChild<QLineEdit*>("transmitFrequency")->text().toStdString()), std::string::npos)
+        << html;
     d->CloseButton()->click();
   });
   Frame().RunCommand(cmd::kTestMode);
