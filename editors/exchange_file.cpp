@@ -50,12 +50,18 @@ void WriteChannels(std::string& out) {
   }
 }
 
+// The section's empty line, comment and header come with its first entry,
+// as the channels' do: an empty list writes nothing.
 void WriteFleetList(std::string& out) {
-  out += "\n// UnitRelay ID List\n$$,FLTLIST,NUM,FLEET,ID\n";
+  bool first = true;
   for (int k = 0; k < kFleetListEntries; ++k) {
     const FleetIdPair entry = FleetListEntry(k);
     const std::string fleet = FleetText(entry);
     if (fleet.empty()) continue;
+    if (first) {
+      out += "\n// UnitRelay ID List\n$$,FLTLIST,NUM,FLEET,ID\n";
+      first = false;
+    }
     out += FormatText("%s,%s,%d,%s,%s\n", {std::string(kDataLine), "", std::to_string(k + 1), fleet, IdText(entry)});
   }
 }

@@ -93,6 +93,10 @@ TEST_F(ExchangeTest, ExportText) {
   // channels; no fleet/ID list outside the plain model.
   test::UseModel(test::kVhfE, kVariant0);
   EXPECT_EQ(BuildExportText(), kInfo);
+  // The plain model with neither channels nor fleet/ID entries: the same,
+  // without an empty list's comment and header.
+  test::UseModel(test::kVhfE);
+  EXPECT_EQ(BuildExportText(), kInfo);
 
   test::UseModel(test::kVhfE);
   Fill(0, {0});
