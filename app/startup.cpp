@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -34,6 +35,7 @@ namespace {
 bool EqualsIgnoringCase(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
 constexpr std::string_view kPortOption = "--port";
+constexpr int kDesktopUsage = 18240070;
 
 }  // namespace
 
@@ -195,6 +197,24 @@ void Application::Finish() {
   settings.WriteLanguage(language.LanguageSettingOf(language.LanguageName(language.CurrentColumn())));
   settings.WriteSecurity(security_);
   settings.Sync();
+}
+
+int PrintWithoutDisplay(std::string_view option) {
+  // A failed load reports on standard error: no message box without Qt.
+  class ToStandardError final : public Prompt {
+   public:
+    Answer Ask(const Message& m) override {
+      std::fprintf(stderr, "%s\n", m.Resolved().c_str());
+      return Answer::Ok;
+    }
+  } report;
+  SetPrompt(&report);
+  const bool loaded = Language::Instance().LoadLanguage("English");
+  SetPrompt(nullptr);
+  if (!loaded) return 1;
+  if (option == "--version") std::printf("%s %s\n", Text(10001001).c_str(), Text(10001003).c_str());
+  else std::printf("%s\n", Text(kDesktopUsage).c_str());
+  return 0;
 }
 
 int Main(int argc, char** argv, std::function<void(MainFrame&)> onStarted) {

@@ -3,6 +3,8 @@
 // end of the program.
 #pragma once
 
+#include <string_view>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +86,9 @@ class Application {
 };
 
 // The program: QApplication, start-up, message loop, program end.
+// Prints the desktop program's usage (--help, -h) or version (--version)
+// on standard output without starting Qt; the exit status.
+int PrintWithoutDisplay(std::string_view option);
 int Main(int argc, char** argv, std::function<void(MainFrame&)> onStarted = {});
 
 }  // namespace zrp::app

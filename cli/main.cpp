@@ -159,6 +159,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::string command = all.front();
+  if (command == "--version") {
+    std::printf("%s %s\n", Text(10001001).c_str(), Text(10001003).c_str());
+    return kExitOk;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf("%s\n", Text(text::kHelp).c_str());
     return kExitOk;

@@ -197,6 +197,22 @@ TEST_F(CliTest, GetAndSetByName) {
   EXPECT_EQ(Cli("get b.dat no-such-prefix").status, 1);
 }
 
+// --help and --version of both programs answer without a display.
+TEST_F(CliTest, HelpAndVersionWithoutADisplay) {
+  CliRun r = Cli("--version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "ZRP-417E Programming Software Version 1.10\n");
+  for (const char* option : {"--help", "--version"}) {
+    const std::string cmd = "cd '" + dir.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                            ZRP_DESKTOP + "' " + option + " </dev/null >stdout.txt 2>stderr.txt";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << option << ": " << Slurp(dir / "stderr.txt");
+    const std::string out = Slurp(dir / "stdout.txt");
+    EXPECT_NE(out.find(std::string(option) == "--help" ? "Usage: zrp417e [SWITCH" : "Version 1.10"), std::string::npos)
+        << out;
+  }
+}
+
 TEST_F(CliTest, ExportAndImportChannelLists) {
   ASSERT_EQ(Cli("new --model XR-4160:K -o radio.dat").status, 0);
   const auto original = zrp::test::ReadBytes(dir / "radio.dat");
