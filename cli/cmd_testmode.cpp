@@ -61,17 +61,7 @@ inline constexpr int kPrompt = 18400020;
 }  // namespace id
 
 // Labels of the test-mode dialog and the adjustment page.
-constexpr int kTestChannel = 10407001;
-constexpr int kReceive = 10407002;
-constexpr int kTransmitFrequency = 10407003;
-constexpr int kTestSignalling = 10407004;
-constexpr int kChannelSpacing = 10407007;
-constexpr int kMskBaud = 10407008;
-constexpr int kSquelchLevel = 10407009;
-constexpr int kTransmitPower = 10407010;
-constexpr int kBeatShift = 10407011;
-constexpr int kCompander = 10407012;
-constexpr int kTransmit = 10407014;
+using namespace test_mode_text;
 constexpr int kReport = 10407050;
 constexpr int kModel = 10407051;
 constexpr int kSerialNumber = 10407052;

@@ -26,6 +26,22 @@ inline constexpr unsigned kTransmitStopAckMs = 2600;
 inline constexpr unsigned kTestInfoWaitMs = 200;
 
 inline constexpr int kTestChannelCount = 16;
+
+// The labels of the test settings, as the desktop dialog and the command
+// line's test mode show them.
+namespace test_mode_text {
+inline constexpr int kTestChannel = 10407001;
+inline constexpr int kReceive = 10407002;
+inline constexpr int kTransmitFrequency = 10407003;
+inline constexpr int kTestSignalling = 10407004;
+inline constexpr int kChannelSpacing = 10407007;
+inline constexpr int kMskBaud = 10407008;
+inline constexpr int kSquelchLevel = 10407009;
+inline constexpr int kTransmitPower = 10407010;
+inline constexpr int kBeatShift = 10407011;
+inline constexpr int kCompander = 10407012;
+inline constexpr int kTransmit = 10407014;
+}  // namespace test_mode_text
 inline constexpr int kTestFrequencyReplySize = 40;  // five records of 8 bytes
 inline constexpr int kChannelReplySize = 8;
 inline constexpr int kSignallingChoices = 23;

@@ -21,6 +21,7 @@
 #include "comm/alignment.h"
 #include "comm/interrupt.h"
 #include "comm/radio_link.h"
+#include "comm/test_mode.h"
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/language.h"
@@ -41,18 +42,8 @@ constexpr int kChannelRefused = 18225005;     // "%s": typed, "%s": kept
 constexpr int kSignallingRefused = 18225006;  // "%s": typed, "%s": kept
 
 constexpr int kTitle = 10407000;
-constexpr int kTestChannel = 10407001;
-constexpr int kReceive = 10407002;
-constexpr int kTransmitFrequency = 10407003;
-constexpr int kTestSignalling = 10407004;
-constexpr int kChannelSpacing = 10407007;
-constexpr int kMskBaud = 10407008;
-constexpr int kSquelchLevel = 10407009;
-constexpr int kTransmitPower = 10407010;
-constexpr int kBeatShift = 10407011;
-constexpr int kCompander = 10407012;
+using namespace test_mode_text;
 constexpr int kAdjustmentItems = 10407013;
-constexpr int kTransmit = 10407014;
 constexpr int kStopTransmitting = 10407015;
 constexpr int kClose = 10002003;
 constexpr int kHelp = 10002004;
