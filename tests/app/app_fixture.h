@@ -114,10 +114,12 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 }
 
 // Runs `action` on the first modal dialog of type T that comes up (from the
-// message loop of whatever runs meanwhile).
+// message loop of whatever runs meanwhile). The watch belongs to the
+// application, so that one still waiting when the test ends (a dialog that
+// rightly never came) goes with it.
 template <class T>
 void WhenModal(std::function<void(T*)> action, int ms = 15000) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(qApp);
   auto deadline = std::make_shared<QDeadlineTimer>(ms);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
