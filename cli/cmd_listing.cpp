@@ -37,12 +37,6 @@ std::optional<ImageBytes> LoadImage(const std::string& file) {
   return image;
 }
 
-std::string Hex(int offset) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", offset);
-  return text;
-}
-
 std::string Shown(const std::string& value, bool shown) {
   return shown ? SafeText(value) : Text(text::kDiffNotShown);
 }
@@ -61,7 +55,7 @@ void PrintText(const Comparison& c) {
   }
   if (!c.bytes.empty()) std::printf("%s\n", Text(text::kDiffBytes).c_str());
   for (const ByteRangeDifference& b : c.bytes)
-    std::printf("  %s-%s (%s)\n", Hex(b.first).c_str(), Hex(b.last).c_str(), std::string(b.block).c_str());
+    std::printf("  %s-%s (%s)\n", AddressText(b.first).c_str(), AddressText(b.last).c_str(), std::string(b.block).c_str());
 }
 
 void PrintJson(const Comparison& c) {

@@ -10,17 +10,6 @@ namespace zrp::cli {
 
 namespace {
 
-// What the user can do about a device this session may not open.
-std::string AdviceFor(const SerialDeviceInfo& d) {
-  switch (d.access) {
-    case DeviceAccess::Allowed: return {};
-    case DeviceAccess::JoinGroup: return FormatText(Text(text::kPortJoinGroup), {d.device, d.group, d.group});
-    case DeviceAccess::LogInAgain: return FormatText(Text(text::kPortLogInAgain), {d.device, d.group});
-    case DeviceAccess::AskAdministrator: return FormatText(Text(text::kPortAskAdministrator), {d.device});
-  }
-  return {};
-}
-
 int Ports(const Args& args) {
   if (!args.positional.empty()) return Usage(text::kTooManyArguments, {args.positional.front()});
   const std::vector<SerialDeviceInfo> devices = DescribeSerialDevices();
@@ -35,7 +24,7 @@ int Ports(const Args& args) {
                 d.group.empty() ? "-" : d.group.c_str(),
                 Text(d.access == DeviceAccess::Allowed ? text::kYes : text::kNo).c_str());
   for (const SerialDeviceInfo& d : devices)
-    if (const std::string advice = AdviceFor(d); !advice.empty()) SayText(advice);
+    if (const std::string advice = AccessAdvice(d); !advice.empty()) SayText(advice);
   return kExitOk;
 }
 

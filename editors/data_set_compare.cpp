@@ -1,6 +1,7 @@
 #include "editors/data_set_compare.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string_view>
@@ -59,6 +60,12 @@ std::vector<ListedSection> ListImage(const ImageBytes& image) {
 }
 
 }  // namespace
+
+std::string AddressText(int offset) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(offset) & 0xFFFFu);
+  return text;
+}
 
 Comparison CompareImages(const ImageBytes& ours, const ImageBytes& theirs) {
   Comparison result;

@@ -29,6 +29,9 @@ struct ByteRangeDifference {
   std::string_view block;  // the block's name
 };
 
+// An image offset as the comparison shows it: "0x01A3".
+std::string AddressText(int offset);
+
 struct Comparison {
   std::vector<SettingDifference> settings;
   std::vector<ByteRangeDifference> bytes;

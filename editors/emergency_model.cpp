@@ -31,13 +31,7 @@ bool KeyIsEmergencyKey() { return (Image()[keys::kOptionFlags] & kAuxNotEmergenc
 
 EditorRow Row(const char* name, int labelId, ControlKind kind, std::shared_ptr<Field> field = nullptr,
               std::function<bool()> enabled = {}) {
-  EditorRow row;
-  row.name = std::string("emergency.") + name;
-  row.labelId = labelId;
-  row.kind = kind;
-  row.field = std::move(field);
-  row.enabled = std::move(enabled);
-  return row;
+  return FieldRow(std::string("emergency.") + name, labelId, kind, std::move(field), std::move(enabled));
 }
 
 std::shared_ptr<Field> Number(int offset, int width, long min, long max, std::optional<long> off = std::nullopt,

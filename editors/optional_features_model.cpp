@@ -28,14 +28,8 @@ bool VoxOn() { return Byte(kVoxFunction) != kNone; }
 
 EditorRow Row(const char* name, int labelId, ControlKind kind, std::shared_ptr<Field> field = nullptr,
               std::function<bool()> enabled = {}, std::function<bool()> shown = {}) {
-  EditorRow row;
-  row.name = std::string("optional-features.") + name;
-  row.labelId = labelId;
-  row.kind = kind;
-  row.field = std::move(field);
-  row.enabled = std::move(enabled);
-  row.shown = std::move(shown);
-  return row;
+  return FieldRow(std::string("optional-features.") + name, labelId, kind, std::move(field), std::move(enabled),
+                  std::move(shown));
 }
 
 std::shared_ptr<Field> Number(NumberSpec spec) { return std::make_shared<NumberField>(spec); }

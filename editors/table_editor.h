@@ -25,14 +25,17 @@ struct EditorRow {
   std::function<std::string()> note;       // text beside the control, if any
 };
 
-// A row of a table: its machine name beside its label id, the control and
-// the field it edits.
-inline EditorRow FieldRow(std::string name, int labelId, ControlKind kind, std::shared_ptr<Field> field = nullptr) {
+// A row of a table: its machine name beside its label id, the control, the
+// field it edits and, where it has them, its enabled and shown rules.
+inline EditorRow FieldRow(std::string name, int labelId, ControlKind kind, std::shared_ptr<Field> field = nullptr,
+                          std::function<bool()> enabled = {}, std::function<bool()> shown = {}) {
   EditorRow row;
   row.name = std::move(name);
   row.labelId = labelId;
   row.kind = kind;
   row.field = std::move(field);
+  row.enabled = std::move(enabled);
+  row.shown = std::move(shown);
   return row;
 }
 

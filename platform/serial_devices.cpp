@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/language.h"
 #include "platform/posix_serial_line.h"
 
 namespace zrp {
@@ -41,6 +42,19 @@ bool SessionHas(gid_t gid) {
 }
 
 }  // namespace
+
+std::string AccessAdvice(const SerialDeviceInfo& d) {
+  constexpr int kJoinGroup = 18240027;
+  constexpr int kLogInAgain = 18240028;
+  constexpr int kAskAdministrator = 18240029;
+  switch (d.access) {
+    case DeviceAccess::Allowed: return {};
+    case DeviceAccess::JoinGroup: return FormatText(Text(kJoinGroup), {d.device, d.group, d.group});
+    case DeviceAccess::LogInAgain: return FormatText(Text(kLogInAgain), {d.device, d.group});
+    case DeviceAccess::AskAdministrator: return FormatText(Text(kAskAdministrator), {d.device});
+  }
+  return {};
+}
 
 DeviceAccess JudgeAccess(bool mayOpen, bool groupGivesAccess, bool userListedInGroup, bool sessionHasGroup) {
   if (mayOpen) return DeviceAccess::Allowed;

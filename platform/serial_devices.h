@@ -28,6 +28,10 @@ struct SerialDeviceInfo {
 // The devices in the order of the program's port numbers.
 std::vector<SerialDeviceInfo> DescribeSerialDevices();
 
+// What the user can do about a device this session may not open (a
+// language text naming the device and its group); empty when allowed.
+std::string AccessAdvice(const SerialDeviceInfo& device);
+
 // How a device's access is judged: may this process open it, is the user a
 // member of the owning group at all (in the group database), and does this
 // session carry that group.

@@ -41,12 +41,6 @@ constexpr int kClose = 10002001;  // OK
 
 std::string Shown(const std::string& value, bool shown) { return shown ? value : zrp::Text(kNotShown); }
 
-std::string Hex(int offset) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", offset);
-  return text;
-}
-
 QTableWidget* MakeTable(QWidget* parent, std::initializer_list<int> headings, int rows) {
   auto* table = new QTableWidget(rows, static_cast<int>(headings.size()), parent);
   QStringList labels;
@@ -94,7 +88,7 @@ CompareDialog::CompareDialog(Comparison comparison, const std::string& otherFile
   bytes_ = MakeTable(this, {kFrom, kTo, kBlock}, static_cast<int>(c.bytes.size()));
   for (std::size_t i = 0; i < c.bytes.size(); ++i) {
     const ByteRangeDifference& b = c.bytes[i];
-    Put(bytes_, static_cast<int>(i), {Hex(b.first), Hex(b.last), std::string(b.block)});
+    Put(bytes_, static_cast<int>(i), {AddressText(b.first), AddressText(b.last), std::string(b.block)});
   }
   layout->addWidget(bytes_, 1);
 
@@ -120,7 +114,7 @@ std::string CompareDialog::Text() const {
     text += line({d.sectionTitle, d.label, Shown(d.ours, d.oursShown), Shown(d.theirs, d.theirsShown), d.name});
   if (!comparison_.bytes.empty()) {
     text += "\n" + line({zrp::Text(kFrom), zrp::Text(kTo), zrp::Text(kBlock)});
-    for (const ByteRangeDifference& b : comparison_.bytes) text += line({Hex(b.first), Hex(b.last), std::string(b.block)});
+    for (const ByteRangeDifference& b : comparison_.bytes) text += line({AddressText(b.first), AddressText(b.last), std::string(b.block)});
   }
   return text;
 }

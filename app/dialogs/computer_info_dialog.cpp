@@ -33,25 +33,12 @@ constexpr int kCopy = 10004001;
 constexpr int kClose = 10002003;
 constexpr int kYes = 18800034;
 constexpr int kNo = 18800035;
-constexpr int kJoinGroup = 18240027;
-constexpr int kLogInAgain = 18240028;
-constexpr int kAskAdministrator = 18240029;
 
 QString SystemText() {
   utsname u{};
   if (::uname(&u) != 0) return QStringLiteral("?");
   return QStringLiteral("%1 %2 %3").arg(QString::fromLocal8Bit(u.sysname), QString::fromLocal8Bit(u.release),
                                         QString::fromLocal8Bit(u.machine));
-}
-
-QString Advice(const SerialDeviceInfo& d) {
-  switch (d.access) {
-    case DeviceAccess::Allowed: return {};
-    case DeviceAccess::JoinGroup: return Q(FormatText(Text(kJoinGroup), {d.device, d.group, d.group}));
-    case DeviceAccess::LogInAgain: return Q(FormatText(Text(kLogInAgain), {d.device, d.group}));
-    case DeviceAccess::AskAdministrator: return Q(FormatText(Text(kAskAdministrator), {d.device}));
-  }
-  return {};
 }
 
 QString Report(const QString& settingsFile) {
@@ -71,7 +58,7 @@ QString Report(const QString& settingsFile) {
                  .arg(d.port)
                  .arg(Q(d.device), Q(d.driver.empty() ? "-" : d.driver), Q(d.group.empty() ? "-" : d.group),
                       Tr(d.access == DeviceAccess::Allowed ? kYes : kNo));
-    if (const QString a = Advice(d); !a.isEmpty()) advice << a;
+    if (const std::string a = AccessAdvice(d); !a.empty()) advice << Q(a);
   }
   if (!advice.isEmpty()) lines << QString() << advice;
   return lines.join('\n');
