@@ -166,6 +166,15 @@ inline constexpr int kNotAnAssignment = 18240053;
 inline constexpr int kSettingRefused = 18240054;
 inline constexpr int kSettingAdjusted = 18240055;
 inline constexpr int kSettingsNotWritten = 18240056;
+inline constexpr int kHelpSettings = 18300030;
+inline constexpr int kHelpApply = 18300031;
+inline constexpr int kOneDocumentFormat = 18300032;
+inline constexpr int kDocumentTooLarge = 18300033;
+inline constexpr int kDocumentProblemAt = 18300034;
+inline constexpr int kDocumentProblem = 18300035;
+inline constexpr int kNothingWritten = 18300036;
+inline constexpr int kLineAdjusted = 18300037;
+inline constexpr int kLineRefused = 18300038;
 }  // namespace text
 
 }  // namespace zrp::cli

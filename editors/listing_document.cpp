@@ -215,8 +215,7 @@ std::vector<ListedSection> ListSections(const std::vector<std::string>& chosen) 
     } else if (c.name == "channels") {
       sections.push_back(ListChannelsSection());
     } else {
-      const auto model = FindEditorModel(c.name)->make();
-      sections.push_back(ListEditor(*model, c.name));
+      sections.push_back(ListCatalogueEditor(*FindEditorModel(c.name)));
     }
   }
   return sections;

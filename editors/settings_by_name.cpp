@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <unordered_map>
 
+#include "core/image.h"
 #include "core/language.h"
 #include "core/switches.h"
 #include "editors/channel_edit_model.h"
@@ -24,6 +26,9 @@ constexpr int kReadOnly = 18240045;
 constexpr int kNotAccepted = 18240046;
 constexpr int kStoredAs = 18240047;
 constexpr int kNoChannel = 18240048;
+constexpr int kOtherModel = 18300001;
+constexpr int kChangedByOther = 18300002;
+constexpr int kGivenTwice = 18300003;
 
 using Kind = SetOutcome::Kind;
 
@@ -72,12 +77,27 @@ bool SameNumber(std::string_view a, std::string_view b) {
   return x && y && *x == *y;
 }
 
+bool SameValue(std::string_view a, std::string_view b) { return SameText(a, b) || SameNumber(a, b); }
+
 // After a store: stored as given, adjusted, or refused (nothing changed).
 SetOutcome Judge(bool stored, std::string_view given, std::string shown) {
-  if (SameText(shown, given) || SameNumber(shown, given)) return {Kind::Stored, std::move(shown), {}};
+  if (SameValue(shown, given)) return {Kind::Stored, std::move(shown), {}};
   if (!stored) return {Kind::Refused, std::move(shown), Text(kNotAccepted)};
   std::string reason = FormatText(Text(kStoredAs), {shown});
   return {Kind::Adjusted, std::move(shown), std::move(reason)};
+}
+
+// Some number fields show a word for 0 ("All") that typing does not take
+// back: 0 is what the user types for it. When the given text is such a word,
+// 0 is stored instead, and taken back when it shows something else.
+template <typename Store, typename Shown>
+bool TryWordForZero(std::string_view value, Store store, Shown shown) {
+  if (value.empty() || std::any_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return false;
+  const ImageBytes before = Data().ImageArray();
+  if (store() && SameText(shown(), value)) return true;
+  Data().ImageArray() = before;
+  return false;
 }
 
 SetOutcome SetRow(EditorModel& model, int tab, int row, std::string_view value) {
@@ -109,6 +129,9 @@ SetOutcome SetRow(EditorModel& model, int tab, int row, std::string_view value) 
     case ControlKind::EditSpin:
       // What the edit control would have let through.
       stored = model.StoreText(tab, row, model.Limits(tab, row).Filter(value));
+      if (!SameValue(ShownValue(model, tab, row), value))
+        stored |= TryWordForZero(value, [&] { return model.StoreText(tab, row, "0"); },
+                                 [&] { return ShownValue(model, tab, row); });
       break;
     default: return Refused(kReadOnly);
   }
@@ -135,6 +158,10 @@ SetOutcome SetCell(GridModel& grid, GridCell cell, std::string_view value) {
     case CellEditor::Edit:
     case CellEditor::EditSpin:
       result = grid.StoreText(cell.row, cell.column, grid.CellLimits(cell.row, cell.column).Filter(value));
+      if (!SameValue(grid.CellText(cell.row, cell.column), value) &&
+          TryWordForZero(value, [&] { return grid.StoreText(cell.row, cell.column, "0") == CellStore::Stored; },
+                         [&] { return grid.CellText(cell.row, cell.column); }))
+        result = CellStore::Stored;
       break;
     case CellEditor::None: return Refused(kReadOnly);
   }
@@ -194,9 +221,115 @@ SetOutcome SetByName(std::string_view name, std::string_view value) {
   const ModelEntry* entry = FindEditorModel(name);
   if (!entry) return Refused(kNoSuchSetting);
   const auto model = entry->make();
+  std::string paged;
+  if (entry->pages) {
+    // "<editor>.<record>.<setting>": the record shown, then the setting's own name.
+    const std::string_view rest = name.substr(std::min(name.size(), entry->name.size() + 1));
+    const auto dot = rest.find('.');
+    const auto page = Number(rest.substr(0, dot));
+    if (dot == std::string_view::npos || !page || *page < 1 || *page > entry->pages) return Refused(kNoSuchSetting);
+    entry->showPage(*model, *page - 1);
+    paged = std::string(entry->name) + "." + std::string(rest.substr(dot + 1));
+    if (paged == entry->selector) return Refused(kNoSuchSetting);
+    name = paged;
+  }
   if (const auto place = FindRowByName(*model, name)) return SetRow(*model, place->tab, place->row, value);
   if (const auto cell = FindCellByName(*model, name)) return SetCell(*cell->grid, cell->cell, value);
   return Refused(kNoSuchSetting);
+}
+
+namespace {
+
+std::unordered_map<std::string, std::string> ShownByName() {
+  std::unordered_map<std::string, std::string> shown;
+  for (NamedValue& v : AllNamedValues()) shown.emplace(std::move(v.name), std::move(v.value));
+  return shown;
+}
+
+bool IsModelLine(std::string_view name) { return name.substr(0, name.find('.')) == "model"; }
+
+}  // namespace
+
+ApplyResult ApplySettings(const std::vector<SettingLine>& settings) {
+  ApplyResult result;
+  // The last outcome of each line; the lines still to store.
+  std::vector<std::optional<SetOutcome>> last(settings.size());
+  std::vector<bool> settled(settings.size(), false);
+  std::unordered_map<std::string, std::size_t> first;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    const auto [at, inserted] = first.emplace(settings[i].name, i);
+    if (!inserted) {
+      last[i] = Refused(kGivenTwice, {std::to_string(settings[at->second].line)});
+      settled[i] = true;
+    }
+  }
+  {
+    const auto shown = ShownByName();
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      if (settled[i] || !IsModelLine(settings[i].name)) continue;
+      settled[i] = true;
+      const auto it = shown.find(settings[i].name);
+      if (it == shown.end()) last[i] = Refused(kNoSuchSetting);
+      else if (!SameValue(it->second, settings[i].value)) last[i] = Refused(kOtherModel, {it->second});
+    }
+  }
+  // The settings are stored in the listing's order, whatever the document's:
+  // a check box comes before what it switches on, and a setting that
+  // switches others off (a decode code's stun) after them, as a user
+  // working down the window would go. Names the listing does not hold yet
+  // (channels still to make) follow in the document's order.
+  std::vector<std::size_t> order(settings.size());
+  {
+    std::unordered_map<std::string, std::size_t> place;
+    std::size_t n = 0;
+    for (NamedValue& v : AllNamedValues()) place.emplace(std::move(v.name), n++);
+    std::vector<std::size_t> key(settings.size());
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      const auto it = place.find(settings[i].name);
+      key[i] = it == place.end() ? n : it->second;
+      order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+  }
+  // Rounds until nothing more changes: a round stores every line that does
+  // not show its value yet. A line refused because it waits for another is
+  // stored in a later round; one that a later line changed is stored again.
+  // The rounds end because each one must change the data set.
+  constexpr int kMostRounds = 8;
+  for (int round = 0; round < kMostRounds; ++round) {
+    const auto shown = ShownByName();
+    const ImageBytes before = Data().ImageArray();
+    bool tried = false;
+    for (const std::size_t i : order) {
+      if (settled[i]) continue;
+      const SettingLine& s = settings[i];
+      const auto it = shown.find(s.name);
+      if (it != shown.end() && SameValue(it->second, s.value)) continue;
+      // Stored before but shown otherwise since: adjusted values stay as
+      // they are unless something else moved them.
+      if (last[i] && last[i]->kind == Kind::Adjusted && it != shown.end() && it->second == last[i]->shown) continue;
+      last[i] = SetByName(s.name, s.value);
+      tried = true;
+    }
+    if (!tried || Data().ImageArray() == before) break;
+  }
+  const auto shown = ShownByName();
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    const SettingLine& s = settings[i];
+    if (!settled[i]) {
+      const auto it = shown.find(s.name);
+      if (it != shown.end() && SameValue(it->second, s.value)) continue;
+      if (!last[i]) continue;  // shown as given from the start
+      if (last[i]->kind == Kind::Stored || (last[i]->kind == Kind::Adjusted && it != shown.end() &&
+                                            it->second != last[i]->shown)) {
+        last[i] = Refused(kChangedByOther, {it != shown.end() ? it->second : std::string()});
+      }
+    }
+    if (!last[i]) continue;
+    if (last[i]->kind == Kind::Refused) result.refused.push_back({s, *last[i]});
+    else if (last[i]->kind == Kind::Adjusted) result.adjusted.push_back({s, *last[i]});
+  }
+  return result;
 }
 
 }  // namespace zrp

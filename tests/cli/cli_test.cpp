@@ -197,6 +197,52 @@ TEST_F(CliTest, GetAndSetByName) {
   EXPECT_EQ(Cli("get b.dat no-such-prefix").status, 1);
 }
 
+// A settings document written, edited by hand and applied: YAML or JSON,
+// refusals named with their line, nothing written on any refusal.
+TEST_F(CliTest, SettingsDocumentsRoundTripAndRefuseByLine) {
+  ASSERT_EQ(Cli("new --model XR-4160:K -o a.dat").status, 0);
+  ASSERT_EQ(Cli("set a.dat optional-features.tot=60 channels.2.5.rx-frequency=150.5 channels.2.5.tx-frequency=151 "
+                "embedded-message.line-1=\"A: \\\"B\\\"\" -o b.dat").status, 0);
+  for (const char* ext : {"yaml", "json"}) {
+    SCOPED_TRACE(ext);
+    const std::string doc = std::string("b.") + ext;
+    CliRun r = Cli("settings b.dat -o " + doc);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Applied to a new data set of the same model, every shown value returns.
+    r = Cli("apply a.dat " + doc + " -o c.dat --yes");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Cli("get c.dat").out, Cli("get b.dat").out);
+    EXPECT_EQ(Cli("diff b.dat c.dat").status, 0);
+    fs::remove(dir / "c.dat");
+  }
+  // Standard output, JSON by option.
+  CliRun r = Cli("settings b.dat --json");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"channels.2.5.tx-frequency\": \"151.00000\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"embedded-message.line-1\": \"A: \\\"B\\\"\""), std::string::npos) << r.out;
+
+  std::ofstream(dir / "edit.yaml") << "# by hand\noptional-features:\n  tot: 37\n  mic-sense: Loud\n"
+                                      "channels.1.1.vox: On\nno-such.setting: 1\n";
+  r = Cli("apply b.dat edit.yaml -o d.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Line 3: optional-features.tot = 37: stored as 30."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Line 4: optional-features.mic-sense = Loud refused: not one of:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Line 5: channels.1.1.vox = On refused"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Line 6: no-such.setting = 1 refused"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "d.dat"));
+
+  std::ofstream(dir / "broken.json") << "{\n  \"optional-features.tot\": 60,\n  \"scan.list\": [1]\n}\n";
+  r = Cli("apply b.dat broken.json -o d.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("broken.json, line 3: scan.list: a list is not a setting value."), std::string::npos) << r.err;
+  std::ofstream(dir / "broken.yaml") << "optional-features.tot: 60\n  : : [\n";
+  r = Cli("apply b.dat broken.yaml -o d.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("broken.yaml, line 2: not valid YAML"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "d.dat"));
+  EXPECT_EQ(Cli("settings b.dat --yaml --json").status, 64);
+}
+
 // --help and --version of both programs answer without a display.
 TEST_F(CliTest, HelpAndVersionWithoutADisplay) {
   CliRun r = Cli("--version");

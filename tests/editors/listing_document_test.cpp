@@ -44,6 +44,11 @@ TEST(ListingDocument, EverySectionShowsTheEditorsRows) {
           const bool listed = spec.kind != ControlKind::GroupHeading && spec.kind != ControlKind::Grid &&
                               spec.kind != ControlKind::Button && spec.labelId != 0;
           if (!listed || !Plain(Text(spec.labelId))) continue;
+          if (spec.name == entry.selector) {
+            // A paged editor lists every record under its number.
+            EXPECT_NE(html.find(Text(spec.labelId) + " " + std::to_string(entry.pages)), std::string::npos);
+            continue;
+          }
           const std::string value = ShownValue(*model, tab, row);
           if (!Plain(value)) continue;
           const std::string line = "<tr><td>" + Text(spec.labelId) + "</td><td><b>" + value + "</b>";
