@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   # fuzzing and sanitizers (libFuzzer comes with clang's runtime)
   clang libclang-rt-14-dev
+  # settings documents of the command line
+  libyaml-cpp-dev nlohmann-json3-dev
   # desktop program
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-qpa-plugins
   # GUI tests and screenshots without a display
