@@ -8,15 +8,13 @@
 
 #include <QGuiApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "bench/full_data_set.h"
+#include "bench/measure.h"
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/image.h"
@@ -26,25 +24,7 @@
 #include "editors/listing_document.h"
 #include "platform/qt/document_output.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void Measure(const char* what, int runs, double goal, const std::function<void()>& work) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = Clock::now();
-    work();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  const double first = ms.front();
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
-  std::printf("%-40s first %7.2f  median %7.2f  worst %7.2f ms  (goal < %.0f ms: %s)\n", what, first, median,
-              ms.back(), goal, median < goal ? "met" : "NOT met");
-}
-
-}  // namespace
+using zrp::bench::Measure;
 
 int main(int argc, char** argv) {
   int runs = 10;

@@ -82,9 +82,6 @@ void NoteDataPassword(const DataFileLoadResult& source);
 // Loads a data file into the scratch copy for reading; reports failures and
 // a file of the wrong size.
 std::optional<DataFileLoadResult> LoadForReading(const std::filesystem::path& path);
-// A JSON string of the safe form of a text: valid UTF-8 without control
-// characters, so only quotes and backslashes need escaping.
-std::string JsonString(const std::string& s);
 
 // Texts of the command line.
 namespace text {

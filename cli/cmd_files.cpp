@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/json_output.h"
 #include "core/atomic_file.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
@@ -173,21 +174,6 @@ int Info(const Args& args) {
   return kExitOk;
 }
 
-}  // namespace
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : SafeText(s)) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  return out + "\"";
-}
-
-namespace {
-
-std::string JsonOrNull(const std::string& s) { return s.empty() ? "null" : JsonString(s); }
-
 struct ChannelRow {
   int zone;
   int channel;
@@ -224,25 +210,20 @@ int Dump(const Args& args) {
     // Machine-readable: '.' as decimal separator whatever the locale.
     const char separator = DecimalSeparator();
     SetDecimalSeparator('.');
-    std::printf("{\n  \"file\": %s,\n", JsonString(fs::path(*file).string()).c_str());
-    std::printf("  \"model\": {\"caption\": %s, \"identifier\": %s, \"market_code\": %d, \"band_code\": %d, "
-                "\"band\": %s, \"variant\": %d, \"option_a\": %s, \"option_b\": %s},\n",
-                JsonString(ModelCaption(index)).c_str(), JsonString(Field(m, 8)).c_str(), model.MarketCode(),
-                model.BandCode(), JsonString(std::string(BandText(band))).c_str(), model.Variant(),
-                model.OptionA() ? "true" : "false", model.OptionB() ? "true" : "false");
-    std::printf("  \"header\": {\"product_tag\": %s, \"format_version\": %s, \"data_revision\": %s},\n",
-                JsonString(Field(h, 7)).c_str(), JsonString(Field(h + header_block::kVersion, 5)).c_str(),
-                JsonString(Field(h + header_block::kRevision, 3)).c_str());
-    std::printf("  \"channels\": [");
-    const auto rows = Channels(image, true);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const ChannelRow& r = rows[i];
-      std::printf("%s\n    {\"zone\": %d, \"channel\": %d, \"receive\": %s, \"transmit\": %s, \"decode\": %s, "
-                  "\"encode\": %s}",
-                  i ? "," : "", r.zone, r.channel, JsonOrNull(r.receive).c_str(), JsonOrNull(r.transmit).c_str(),
-                  JsonOrNull(r.decode).c_str(), JsonOrNull(r.encode).c_str());
-    }
-    std::printf("%s]\n}\n", rows.empty() ? "" : "\n  ");
+    auto orNull = [](const std::string& v) { return v.empty() ? Json(nullptr) : Json(v); };
+    Json channels = Json::array();
+    for (const ChannelRow& r : Channels(image, true))
+      channels.push_back({{"zone", r.zone}, {"channel", r.channel}, {"receive", orNull(r.receive)},
+                          {"transmit", orNull(r.transmit)}, {"decode", orNull(r.decode)}, {"encode", orNull(r.encode)}});
+    PrintJson({{"file", fs::path(*file).string()},
+               {"model",
+                {{"caption", ModelCaption(index)}, {"identifier", Field(m, 8)}, {"market_code", model.MarketCode()},
+                 {"band_code", model.BandCode()}, {"band", std::string(BandText(band))}, {"variant", model.Variant()},
+                 {"option_a", model.OptionA()}, {"option_b", model.OptionB()}}},
+               {"header",
+                {{"product_tag", Field(h, 7)}, {"format_version", Field(h + header_block::kVersion, 5)},
+                 {"data_revision", Field(h + header_block::kRevision, 3)}}},
+               {"channels", std::move(channels)}});
     SetDecimalSeparator(separator);
     return kExitOk;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/json_output.h"
 #include "core/convert.h"
 #include "core/atomic_file.h"
 #include "core/datafile.h"
@@ -41,7 +42,7 @@ std::string Shown(const std::string& value, bool shown) {
   return shown ? SafeText(value) : Text(text::kDiffNotShown);
 }
 
-std::string JsonValue(const std::string& value, bool shown) { return shown ? JsonString(value) : "null"; }
+Json JsonValue(const std::string& value, bool shown) { return shown ? Json(value) : Json(nullptr); }
 
 void PrintText(const Comparison& c) {
   std::string section;
@@ -58,21 +59,15 @@ void PrintText(const Comparison& c) {
     std::printf("  %s-%s (%s)\n", AddressText(b.first).c_str(), AddressText(b.last).c_str(), std::string(b.block).c_str());
 }
 
-void PrintJson(const Comparison& c) {
-  std::printf("{\n  \"equal\": %s,\n  \"settings\": [", c.Equal() ? "true" : "false");
-  for (std::size_t i = 0; i < c.settings.size(); ++i) {
-    const SettingDifference& d = c.settings[i];
-    std::printf("%s\n    {\"editor\": %s, \"name\": %s, \"label\": %s, \"first\": %s, \"second\": %s}", i ? "," : "",
-                JsonString(d.section).c_str(), JsonString(d.name).c_str(), JsonString(d.label).c_str(),
-                JsonValue(d.ours, d.oursShown).c_str(), JsonValue(d.theirs, d.theirsShown).c_str());
-  }
-  std::printf("%s],\n  \"bytes\": [", c.settings.empty() ? "" : "\n  ");
-  for (std::size_t i = 0; i < c.bytes.size(); ++i) {
-    const ByteRangeDifference& b = c.bytes[i];
-    std::printf("%s\n    {\"first\": %d, \"last\": %d, \"block\": %s}", i ? "," : "", b.first, b.last,
-                JsonString(std::string(b.block)).c_str());
-  }
-  std::printf("%s]\n}\n", c.bytes.empty() ? "" : "\n  ");
+void PrintComparison(const Comparison& c) {
+  Json settings = Json::array();
+  for (const SettingDifference& d : c.settings)
+    settings.push_back({{"editor", d.section}, {"name", d.name}, {"label", d.label},
+                        {"first", JsonValue(d.ours, d.oursShown)}, {"second", JsonValue(d.theirs, d.theirsShown)}});
+  Json bytes = Json::array();
+  for (const ByteRangeDifference& b : c.bytes)
+    bytes.push_back({{"first", b.first}, {"last", b.last}, {"block", std::string(b.block)}});
+  PrintJson({{"equal", c.Equal()}, {"settings", std::move(settings)}, {"bytes", std::move(bytes)}});
 }
 
 int Diff(const Args& args) {
@@ -89,7 +84,7 @@ int Diff(const Args& args) {
   const Comparison c = CompareImages(*first, *second);
   SetDecimalSeparator(separator);
   if (args.Has("--json")) {
-    PrintJson(c);
+    PrintComparison(c);
   } else {
     PrintText(c);
     if (c.Equal()) Say(text::kDiffEqual);

@@ -3,8 +3,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "cli/json_output.h"
 #include "core/language.h"
 
 namespace zrp::cli {
@@ -20,10 +20,14 @@ constexpr int kNotYaml = 18300015;
 constexpr int kNotJson = 18300016;
 constexpr int kKeyNotText = 18300017;
 constexpr int kTooDeep = 18300018;
+constexpr int kTooMany = 18300019;
 
 // Deeper nesting than any machine name has is a mistake, and a document
 // nested without end must not exhaust the stack.
 constexpr int kDeepest = 16;
+// Far more than every setting of a data set; aliases of aliases in YAML
+// could otherwise multiply a small document into millions of lines.
+constexpr std::size_t kMostSettings = 100000;
 
 std::string Joined(const std::string& prefix, const std::string& key) {
   return prefix.empty() ? key : prefix + "." + key;
@@ -54,6 +58,7 @@ std::string WriteYaml(const std::vector<ListedSection>& sections, std::string_vi
 
 void Flatten(const YAML::Node& node, const std::string& prefix, int depth, SettingsDocument& doc) {
   for (const auto& pair : node) {
+    if (!doc.problems.empty() && doc.problems.back().message == Text(kTooMany)) return;
     const int line = pair.first.Mark().line + 1;
     if (!pair.first.IsScalar()) {
       doc.problems.push_back({line, Text(kKeyNotText)});
@@ -66,6 +71,9 @@ void Flatten(const YAML::Node& node, const std::string& prefix, int depth, Setti
       else Flatten(value, name, depth + 1, doc);
     } else if (value.IsSequence()) {
       doc.problems.push_back({line, FormatText(Text(kListValue), {name})});
+    } else if (doc.settings.size() >= kMostSettings) {
+      doc.problems.push_back({line, Text(kTooMany)});
+      return;
     } else {
       doc.settings.push_back({name, value.IsScalar() ? value.Scalar() : std::string(), line});
     }
@@ -94,13 +102,11 @@ void ReadYaml(std::string_view text, SettingsDocument& doc) {
 
 // ---- JSON --------------------------------------------------------------------
 
-using Json = nlohmann::ordered_json;
-
 std::string WriteJson(const std::vector<ListedSection>& sections) {
   Json doc = Json::object();
   for (const ListedSection& section : sections)
     for (const NamedValue& v : NamedValues(section)) doc[v.name] = v.value;
-  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return JsonText(doc);
 }
 
 int LineAt(std::string_view text, std::size_t position) {
@@ -168,7 +174,14 @@ class JsonCollector final : public nlohmann::json_sax<Json> {
   bool key(string_t& k) override {
     key_ = k;
     const std::size_t at = NextKey(text_, cursor_);
-    line_ = at == std::string_view::npos ? 0 : LineAt(text_, at);
+    if (at == std::string_view::npos) {
+      line_ = 0;
+      return true;
+    }
+    // Lines are counted on from the previous key: keys come in text order.
+    line_ = countedLine_ + LineAt(text_.substr(counted_, at - counted_), at - counted_) - 1;
+    countedLine_ = line_;
+    counted_ = at;
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
@@ -180,6 +193,7 @@ class JsonCollector final : public nlohmann::json_sax<Json> {
   std::string Prefix() const { return prefixes_.empty() ? std::string() : prefixes_.back(); }
   bool Value(std::string value) {
     if (depth_ == 0) return Problem(Text(kNotAMapping));
+    if (doc_.settings.size() >= kMostSettings) return Problem(Text(kTooMany));
     doc_.settings.push_back({Joined(Prefix(), key_), std::move(value), line_});
     return true;
   }
@@ -193,6 +207,8 @@ class JsonCollector final : public nlohmann::json_sax<Json> {
   std::vector<std::string> prefixes_;
   std::string key_;
   std::size_t cursor_ = 0;
+  std::size_t counted_ = 0;  // the lines before this offset are counted
+  int countedLine_ = 1;
   int line_ = 0;
   int depth_ = 0;
   bool started_ = false;

@@ -240,19 +240,13 @@ SetOutcome SetByName(std::string_view name, std::string_view value) {
 
 namespace {
 
-std::unordered_map<std::string, std::string> ShownByName() {
-  std::unordered_map<std::string, std::string> shown;
-  for (NamedValue& v : AllNamedValues()) shown.emplace(std::move(v.name), std::move(v.value));
-  return shown;
-}
-
 bool IsModelLine(std::string_view name) { return name.substr(0, name.find('.')) == "model"; }
 
 }  // namespace
 
 ApplyResult ApplySettings(const std::vector<SettingLine>& settings) {
   ApplyResult result;
-  // The last outcome of each line; the lines still to store.
+  // The last outcome of each line; the lines settled before the rounds.
   std::vector<std::optional<SetOutcome>> last(settings.size());
   std::vector<bool> settled(settings.size(), false);
   std::unordered_map<std::string, std::size_t> first;
@@ -263,15 +257,24 @@ ApplyResult ApplySettings(const std::vector<SettingLine>& settings) {
       settled[i] = true;
     }
   }
-  {
-    const auto shown = ShownByName();
-    for (std::size_t i = 0; i < settings.size(); ++i) {
-      if (settled[i] || !IsModelLine(settings[i].name)) continue;
-      settled[i] = true;
-      const auto it = shown.find(settings[i].name);
-      if (it == shown.end()) last[i] = Refused(kNoSuchSetting);
-      else if (!SameValue(it->second, settings[i].value)) last[i] = Refused(kOtherModel, {it->second});
+  // What the editors show, with each name's place in the listing.
+  std::unordered_map<std::string, std::string> shown;
+  std::unordered_map<std::string, std::size_t> place;
+  auto list = [&](bool withPlaces) {
+    shown.clear();
+    std::size_t n = 0;
+    for (NamedValue& v : AllNamedValues()) {
+      if (withPlaces) place.emplace(v.name, n++);
+      shown.emplace(std::move(v.name), std::move(v.value));
     }
+  };
+  list(true);
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (settled[i] || !IsModelLine(settings[i].name)) continue;
+    settled[i] = true;
+    const auto it = shown.find(settings[i].name);
+    if (it == shown.end()) last[i] = Refused(kNoSuchSetting);
+    else if (!SameValue(it->second, settings[i].value)) last[i] = Refused(kOtherModel, {it->second});
   }
   // The settings are stored in the listing's order, whatever the document's:
   // a check box comes before what it switches on, and a setting that
@@ -280,13 +283,10 @@ ApplyResult ApplySettings(const std::vector<SettingLine>& settings) {
   // (channels still to make) follow in the document's order.
   std::vector<std::size_t> order(settings.size());
   {
-    std::unordered_map<std::string, std::size_t> place;
-    std::size_t n = 0;
-    for (NamedValue& v : AllNamedValues()) place.emplace(std::move(v.name), n++);
     std::vector<std::size_t> key(settings.size());
     for (std::size_t i = 0; i < settings.size(); ++i) {
       const auto it = place.find(settings[i].name);
-      key[i] = it == place.end() ? n : it->second;
+      key[i] = it == place.end() ? place.size() : it->second;
       order[i] = i;
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
@@ -297,7 +297,6 @@ ApplyResult ApplySettings(const std::vector<SettingLine>& settings) {
   // The rounds end because each one must change the data set.
   constexpr int kMostRounds = 8;
   for (int round = 0; round < kMostRounds; ++round) {
-    const auto shown = ShownByName();
     const ImageBytes before = Data().ImageArray();
     bool tried = false;
     for (const std::size_t i : order) {
@@ -311,9 +310,11 @@ ApplyResult ApplySettings(const std::vector<SettingLine>& settings) {
       last[i] = SetByName(s.name, s.value);
       tried = true;
     }
-    if (!tried || Data().ImageArray() == before) break;
+    if (!tried) break;
+    const bool changed = Data().ImageArray() != before;
+    list(false);
+    if (!changed) break;
   }
-  const auto shown = ShownByName();
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const SettingLine& s = settings[i];
     if (!settled[i]) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/settings_document.h"
 #include "core/datafile.h"
 #include "core/dataset.h"
 #include "core/image.h"
@@ -15,6 +16,7 @@
 #include "editors/channel_store.h"
 #include "editors/exchange_file.h"
 #include "editors/fleet_list.h"
+#include "editors/listing_document.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* t : {"fuzz_hex", "fuzz_voice", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile", "fuzz_import"})
+  for (const char* t : {"fuzz_hex", "fuzz_voice", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile", "fuzz_import",
+                        "fuzz_settings"})
     fs::create_directories(out / t);
 
   // HEX: a kind 1 file (area 1 with version byte) and a kind 2 file (areas 0
@@ -127,5 +130,21 @@ int main(int argc, char** argv) {
         std::string("TORVANE PGM\r\n[Radio Band]=UHF\r\n[Language]=Deutsch\r\n\r\n"
                     "$$,CNVDATA,CH,ZN,TXSIG,TXF,RXSIG,RXF\r\n$,,16,3,D754I,,Off,450.5\r\n"
                     "$$,LTRDATA,ZN,CH,RXF\r\n$,,1,1,150\r\n$$,FLTLIST,ID,FLEET,NUM\r\n$,,4999,A,8\r\n"));
+
+  // Settings documents of that data set (the first byte picks the format:
+  // "0" YAML, "1" JSON), a nested one written by hand, and an alias.
+  // Small documents: the reader's cost grows with the input, and libFuzzer
+  // grows its inputs to the largest seed.
+  const auto sections = zrp::ListSections({"embedded-message", "scan"});
+  Write(out / "fuzz_settings" / "listing.yaml",
+        "0" + zrp::cli::WriteSettingsDocument(sections, zrp::cli::DocumentFormat::Yaml, "seed.dat"));
+  Write(out / "fuzz_settings" / "listing.json",
+        "1" + zrp::cli::WriteSettingsDocument(sections, zrp::cli::DocumentFormat::Json, "seed.dat"));
+  Write(out / "fuzz_settings" / "nested.yaml",
+        std::string("0optional-features:\n  tot: 60\n  vox-function: On\nchannels:\n  2:\n    4: {rx-frequency: "
+                    "150.5, vox: on}\nbase: &b {tot: 30}\noptional-features2: *b\n"));
+  Write(out / "fuzz_settings" / "nested.json",
+        std::string("1{\"decode-configuration\": {\"3\": {\"remote\": \"Kill\"}}, \"unit-relay.target-fleet\": \"All\", "
+                    "\"x\": [1]}"));
   return 0;
 }

@@ -1,5 +1,7 @@
 // End-to-end runs of zrp417e-cli: output, messages and exit status.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -141,10 +143,15 @@ TEST_F(CliTest, PrintAndDiff) {
   EXPECT_EQ(r.out, "");
   r = Cli("diff a.dat other.dat --json");
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_EQ(r.out.rfind("{\n  \"equal\": false,", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("\"name\": \"model.model\""), std::string::npos) << r.out;
-  // A setting the other model does not have is null on that side.
-  EXPECT_NE(r.out.find("\"second\": null}"), std::string::npos) << r.out;
+  const auto diff = nlohmann::json::parse(r.out);
+  EXPECT_EQ(diff["equal"], false);
+  bool modelListed = false, nullSide = false;
+  for (const auto& d : diff["settings"]) {
+    modelListed |= d["name"] == "model.model";
+    // A setting the other model does not have is null on that side.
+    nullSide |= d["second"].is_null() && d["first"].is_string();
+  }
+  EXPECT_TRUE(modelListed && nullSide) << r.out;
   r = Cli("diff a.dat missing.dat");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("missing.dat"), std::string::npos) << r.err;
@@ -269,9 +276,9 @@ TEST_F(CliTest, ExportAndImportChannelLists) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(zrp::test::ReadBytes(dir / "radio.dat"), original);
   r = Cli("dump planned.dat --json");
-  EXPECT_NE(r.out.find("{\"zone\": 1, \"channel\": 2, \"receive\": \"155.05000\", \"transmit\": null, "
-                       "\"decode\": \"D023N\", \"encode\": null}"),
-            std::string::npos)
+  EXPECT_EQ(nlohmann::json::parse(r.out)["channels"][0],
+            nlohmann::json::parse(R"({"zone": 1, "channel": 2, "receive": "155.05000", "transmit": null,
+                                      "decode": "D023N", "encode": null})"))
       << r.out;
 
   r = Cli("export planned.dat -o back");
