@@ -8,21 +8,15 @@
 
 #include "core/dataset.h"
 #include "core/image.h"
-#include "core/prompt.h"
 #include "core/zones.h"
 #include "editors/channel_store.h"
 #include "editors/exchange_file.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-class AnswerOk : public zrp::Prompt {
- public:
-  zrp::Answer Ask(const zrp::Message&) override { return zrp::Answer::Ok; }
-};
-
-__attribute__((no_sanitize("coverage"))) void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using zrp::fuzz::AnswerOk;
+using zrp::fuzz::Check;
 
 // The checks are not fuzzed themselves: without coverage tracing their byte
 // loops do not slow every run down.

@@ -7,21 +7,15 @@
 #include "cli/settings_document.h"
 #include "core/dataset.h"
 #include "core/image.h"
-#include "core/prompt.h"
 #include "core/switches.h"
 #include "editors/channel_store.h"
 #include "editors/settings_by_name.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-class AnswerOk : public zrp::Prompt {
- public:
-  zrp::Answer Ask(const zrp::Message&) override { return zrp::Answer::Ok; }
-};
-
-__attribute__((no_sanitize("coverage"))) void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using zrp::fuzz::AnswerOk;
+using zrp::fuzz::Check;
 
 }  // namespace
 
