@@ -13,6 +13,8 @@ inline constexpr int kExport = 32914;
 // Our own: the comparison with another data file.
 inline constexpr int kCompareWith = 33100;
 inline constexpr int kComputerInformation = 33101;
+// Our own: a backup of a read opened as the data set.
+inline constexpr int kRestoreFromBackup = 33110;
 inline constexpr int kPrint = 32794;
 inline constexpr int kPrintPreview = 57609;
 inline constexpr int kExit = 207;

@@ -126,6 +126,7 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void PrintListing(bool preview);
   void SaveListingAsPdf(const std::string& html);
   void CompareWith();
+  void RestoreFromBackup();
   void ModelInformation();
   void ReadFromRadio();
   void WriteToRadio();

@@ -17,6 +17,7 @@
 #include "app/dialogs/language_setup_dialog.h"
 #include "app/dialogs/model_info_dialog.h"
 #include "app/dialogs/read_dialog.h"
+#include "app/dialogs/restore_dialog.h"
 #include "app/dialogs/security_dialog.h"
 #include "app/dialogs/write_dialog.h"
 #include "app/grid_widget.h"
@@ -29,6 +30,7 @@
 #include "app/startup.h"
 #include "app/view_catalogue.h"
 #include "comm/voice_writer.h"
+#include "core/backups.h"
 #include "core/out_of_band.h"
 #include "core/datafile.h"
 #include "core/prompt.h"
@@ -71,6 +73,7 @@ void MainFrame::RunCommand(int command) {
       {cmd::kImport, &MainFrame::FileImport},
       {cmd::kExport, &MainFrame::FileExport},
       {cmd::kCompareWith, &MainFrame::CompareWith},
+      {cmd::kRestoreFromBackup, &MainFrame::RestoreFromBackup},
       {cmd::kPrint, &MainFrame::FilePrint},
       {cmd::kPrintPreview, &MainFrame::FilePrintPreview},
       {cmd::kModelInformation, &MainFrame::ModelInformation},
@@ -183,6 +186,27 @@ void MainFrame::WriteToRadio() {
   if (!ConfirmOutOfBandWrite()) return;
   WriteDialog dialog(app_.Link(), this);
   RunTransfer(dialog);
+  // The safety options are remembered; the other two are for this run only.
+  app_.Store().WriteVerifyAfterWrite(CurrentWriteOptions().verify);
+  app_.Store().WriteBackupFirst(CurrentWriteOptions().backupFirst);
+  app_.Store().Sync();
+}
+
+void MainFrame::RestoreFromBackup() {
+  if (!AskSaveIfModified(Dialogs())) return;
+  RestoreDialog dialog(BackupsFolder(), app_.Store().ReadBackupsKept(), this);
+  const bool open = dialog.exec() == QDialog::Accepted;
+  app_.Store().WriteBackupsKept(dialog.Kept());
+  app_.Store().Sync();
+  SetBackupPlace(BackupPlace{BackupsFolder(), dialog.Kept()});
+  const auto chosen = dialog.Chosen();
+  if (!open || !chosen) return;
+  const std::filesystem::path folder = CurrentFile().folder;
+  if (OpenDataFile(*chosen) == OpenOutcome::Failed) return;
+  // The data set has no file behind it, as after a read: a Save must never
+  // change the backup.
+  CurrentFile().folder = folder;
+  ResetFileNames();
 }
 
 void MainFrame::ComputerInformation() {

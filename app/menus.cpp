@@ -13,7 +13,7 @@ constexpr MenuRecord kSeparator{};
 
 constexpr MenuRecord kFile[] = {
     {cmd::kNew, 10003101},         {cmd::kOpen, 10003102},   {cmd::kSave, 10003103},
-    {cmd::kSaveAs, 10003104},      kSeparator,               {cmd::kImport, 10003105},
+    {cmd::kSaveAs, 10003104},      {cmd::kRestoreFromBackup, 18260030}, kSeparator, {cmd::kImport, 10003105},
     {cmd::kExport, 10003106},      {cmd::kCompareWith, 18250001}, kSeparator,           {cmd::kPrint, 10003107},
     {cmd::kPrintPreview, 10003108}, kSeparator,              {cmd::kExit, 10003110},
 };

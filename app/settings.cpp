@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/backups.h"
 #include "core/datafile.h"
 #include "comm/serial_port.h"
+#include "platform/data_folder.h"
 #include "platform/qt/settings_store.h"
 
 namespace zrp::app {
@@ -25,6 +27,8 @@ constexpr const char* kLanguageFolder = "LanguageFolder";
 constexpr const char* kLastWinPos = "LastWinPos";
 constexpr const char* kDataFile = "DataFile";
 constexpr const char* kProtect = "Protect";
+constexpr const char* kVerifyWrite = "VerifyWrite";
+constexpr const char* kBackupFirst = "BackupFirst";
 
 std::vector<std::string_view> SplitColons(std::string_view text) {
   std::vector<std::string_view> fields;
@@ -158,18 +162,11 @@ int PortFromSetting(std::optional<long long> stored) {
 // ---- Default data folder -----------------------------------------------------
 
 fs::path DefaultDataFolder() {
-  std::error_code ec;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!documents.isEmpty()) {
-    const fs::path folder = fs::path(documents.toStdString()) / "TORVANE" / "ZRP-417E";
-    fs::create_directories(folder, ec);
-    if (fs::is_directory(folder, ec)) return folder;
-  }
-  const fs::path program = QCoreApplication::applicationDirPath().toStdString();
-  if (!program.empty() && fs::is_directory(program / "DATA", ec)) return program / "DATA";
-  const fs::path cwd = fs::current_path(ec);
-  return ec ? fs::path(".") : cwd;
+  return DataFolderIn(documents.toStdString(), QCoreApplication::applicationDirPath().toStdString());
 }
+
+fs::path BackupsFolder() { return BackupsFolderIn(DefaultDataFolder()); }
 
 // ---- Accessors ---------------------------------------------------------------
 
@@ -244,6 +241,18 @@ SecuritySettings Settings::ReadSecurity() const {
 void Settings::WriteSecurity(const SecuritySettings& security) {
   store_.WriteInteger(kSection, kDataFile, security.protectDataFiles ? 1 : 0);
   store_.WriteString(kSection, kProtect, EncodeProtect(security.password, security.askAtStartup));
+}
+
+bool Settings::ReadVerifyAfterWrite() const { return store_.ReadInteger(kSection, kVerifyWrite).value_or(1) != 0; }
+void Settings::WriteVerifyAfterWrite(bool on) { store_.WriteInteger(kSection, kVerifyWrite, on ? 1 : 0); }
+bool Settings::ReadBackupFirst() const { return store_.ReadInteger(kSection, kBackupFirst).value_or(0) != 0; }
+void Settings::WriteBackupFirst(bool on) { store_.WriteInteger(kSection, kBackupFirst, on ? 1 : 0); }
+
+int Settings::ReadBackupsKept() const {
+  return BackupsKeptFromSetting(store_.ReadInteger(kSection, kBackupsKeptSetting));
+}
+void Settings::WriteBackupsKept(int count) {
+  store_.WriteInteger(kSection, kBackupsKeptSetting, BackupsKeptFromSetting(count));
 }
 
 void Settings::Sync() { store_.Sync(); }

@@ -65,6 +65,8 @@ int PortFromSetting(std::optional<long long> stored);
 // Documents/TORVANE/ZRP-417E, created when missing; without a documents
 // folder the program's DATA folder when it exists, else the working folder.
 std::filesystem::path DefaultDataFolder();
+// Its backups folder, where every read keeps what it read.
+std::filesystem::path BackupsFolder();
 
 // ---- Accessors ------------------------------------------------------------
 class Settings {
@@ -92,6 +94,15 @@ class Settings {
   void WriteWindowPlacement(const WindowPlacement& placement);
   SecuritySettings ReadSecurity() const;
   void WriteSecurity(const SecuritySettings& security);
+  // The Write dialog's safety options: verify after writing (on when
+  // missing) and back up the radio first (off when missing).
+  bool ReadVerifyAfterWrite() const;
+  void WriteVerifyAfterWrite(bool on);
+  bool ReadBackupFirst() const;
+  void WriteBackupFirst(bool on);
+  // How many backups of reads are kept (shared with the command line).
+  int ReadBackupsKept() const;
+  void WriteBackupsKept(int count);
 
   void Sync();
   qt::SettingsStore& Store() { return store_; }

@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "comm/radio_link.h"
 #include "comm/transfer.h"
+#include "core/backups.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/datafile.h"
@@ -147,8 +148,12 @@ bool Application::Start() {
   }
   UsePort(inUse);
 
-  // 8. The data folder.
+  // 8. The data folder, and the backups folder inside the default one with
+  // the Write dialog's safety options.
   CurrentFile().folder = settings.ReadLastFilePath();
+  SetBackupPlace(BackupPlace{BackupsFolder(), settings.ReadBackupsKept()});
+  CurrentWriteOptions().verify = settings.ReadVerifyAfterWrite();
+  CurrentWriteOptions().backupFirst = settings.ReadBackupFirst();
 
   // 9. The last model, when it is valid, with both state flags off.
   const auto lastModel = settings.ReadLastModel();

@@ -47,17 +47,30 @@ void Measure(const char* name, bool pace) {
   NoProgress progress;
   QuietWrite dialogs;
 
-  for (const char* what : {"read", "write"}) {
+  // The write alone, then the write with its verify against the bound of a
+  // write plus a read.
+  struct Run {
+    const char* what;
+    bool write;
+    bool verify;
+  };
+  double readBound = 0, writeBound = 0;
+  for (const Run& run : {Run{"read", false, false}, Run{"write", true, false}, Run{"write+verify", true, true}}) {
+    CurrentWriteOptions().verify = run.verify;
     line.Reset();
     const auto start = std::chrono::steady_clock::now();
-    const int result = std::string(what) == "read" ? ReadFromTransceiver(link, progress)
-                                                   : WriteToTransceiver(link, dialogs, progress);
+    const int result = run.write ? WriteToTransceiver(link, dialogs, progress) : ReadFromTransceiver(link, progress);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double bound = line.WireSeconds() + kMandatedWaits;
-    std::printf("%-10s %-6s result %d  %6ld bytes  elapsed %7.1f ms  bound %7.1f ms  ratio %.2f  beyond %6.1f ms\n",
-                name, what, result, line.Bytes(), elapsed * 1000, bound * 1000, elapsed / bound,
-                (elapsed - kMandatedWaits) * 1000 - (pace ? line.WireSeconds() * 1000 : 0));
+    double bound = line.WireSeconds() + kMandatedWaits;
+    if (!run.write) readBound = bound;
+    else if (!run.verify) writeBound = bound;
+    else bound = writeBound + readBound;
+    const double waits = kMandatedWaits * (run.verify ? 2 : 1);
+    std::printf("%-10s %-12s result %d  %6ld bytes  elapsed %7.1f ms  bound %7.1f ms  ratio %.3f  beyond %6.1f ms\n",
+                name, run.what, result, line.Bytes(), elapsed * 1000, bound * 1000, elapsed / bound,
+                (elapsed - waits) * 1000 - (pace ? line.WireSeconds() * 1000 : 0));
   }
+  CurrentWriteOptions() = {};
 }
 
 }  // namespace
@@ -67,7 +80,9 @@ int main() {
   Data().ClearImage();
   WriteModelIdentity(Image() + kModelBase, 0, 0);
   NewDataSet();
-  std::printf("Goals: ratio at most 1.10 with pacing; without pacing, a full read under 100 ms beyond the mandated waits.\n");
+  std::printf(
+      "Goals: ratio at most 1.10 with pacing; without pacing, a full read under 100 ms beyond the mandated waits;\n"
+      "a write with its verify (paced) under 1.05 of the bound of a write plus a read.\n");
   Measure("paced", true);
   Measure("unpaced", false);
   return 0;

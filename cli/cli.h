@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/backups.h"
 #include "core/datafile.h"
 
 namespace zrp::cli {
@@ -61,6 +62,11 @@ std::vector<Command> ListingCommands();
 std::vector<Command> PortCommands();
 std::vector<Command> SettingsCommands();
 std::vector<Command> AlertCommands();
+std::vector<Command> BackupCommands();
+
+// Where the command line keeps the backups of what it reads: the backups
+// folder of the data folder, as many as the desktop program's setting says.
+BackupPlace CommandLineBackupPlace();
 
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.

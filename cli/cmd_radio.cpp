@@ -14,11 +14,13 @@
 #include "comm/radio_link.h"
 #include "comm/transfer.h"
 #include "core/atomic_file.h"
+#include "core/backups.h"
 #include "core/datafile.h"
 #include "core/dataset.h"
 #include "core/language.h"
 #include "core/out_of_band.h"
 #include "core/prompt.h"
+#include "core/safe_text.h"
 #include "core/switches.h"
 #include "platform/posix_serial_line.h"
 
@@ -36,6 +38,13 @@ class TerminalProgress final : public Progress {
     if (drawn_) std::fputc('\n', stderr);
   }
   void SetRange(int total) override { total_ = total; }
+  // Each phase on a line of its own (also without a terminal: it says what
+  // the radio went through).
+  void SetPhase(int textId) override {
+    if (drawn_) std::fputc('\n', stderr);
+    drawn_ = false;
+    Say(textId);
+  }
   void SetPosition(int position) override {
     if (!shown_ || total_ <= 0) return;
     constexpr int kWidth = 30;
@@ -84,6 +93,14 @@ bool DigitsOnly(const std::string& s, std::size_t max) {
 
 void ApplyCommonSwitches(const Args& args) { Switches().ackWaitLong = args.Has("--ack-wait-long"); }
 
+constexpr int kVerified = 18260018;
+constexpr int kBackupKept = 18260028;
+
+// Says where the backup of this command went, when it kept one.
+void SayBackup(const fs::path& before) {
+  if (!LastBackup().empty() && LastBackup() != before) Say(kBackupKept, {SafeText(LastBackup().string())});
+}
+
 int ReadCommand(const Args& args) {
   if (!args.positional.empty()) return Usage(text::kTooManyArguments, {args.positional.front()});
   const auto port = args.Value("--port");
@@ -98,12 +115,15 @@ int ReadCommand(const Args& args) {
   if (!PrepareSave(*out)) return kExitFailed;
 
   session.link.blockSize = 256;
+  SetBackupPlace(CommandLineBackupPlace());
+  const fs::path lastBackup = LastBackup();
   int result;
   {
     TerminalProgress progress;
     result = ReadFromTransceiver(session.link, progress);
   }
   if (result == 1) return kExitFailed;
+  SayBackup(lastBackup);
   // Closing the port failed at the very end: the data is complete all the same.
   if (!AdoptReadData()) return kExitFailed;
   Say(10401003);
@@ -124,7 +144,12 @@ int WriteCommand(const Args& args) {
 
   if (OpenDataFile(args.positional.front()) != OpenOutcome::Opened) return kExitFailed;
   if (!ConfirmOutOfBandWrite()) return kExitFailed;
-  CurrentWriteOptions().adjustTime = args.Has("--set-clock");
+  WriteOptions& options = CurrentWriteOptions();
+  options.adjustTime = args.Has("--set-clock");
+  options.verify = !args.Has("--no-verify");
+  options.backupFirst = args.Has("--backup-first");
+  if (options.backupFirst) SetBackupPlace(CommandLineBackupPlace());
+  const fs::path lastBackup = LastBackup();
   session.link.blockSize = 256;
   CliWriteDialogs dialogs(password);
   int result;
@@ -132,7 +157,9 @@ int WriteCommand(const Args& args) {
     TerminalProgress progress;
     result = WriteToTransceiver(session.link, dialogs, progress);
   }
+  SayBackup(lastBackup);
   if (result == 0) Say(10402003);
+  if (result == 0 && options.verify) Say(kVerified);
   return ExitOf(result);
 }
 
@@ -143,7 +170,12 @@ std::vector<Command> RadioCommands() {
       {"read", text::kHelpRead, {{"--port", true}, {"-o", true}, {"--ack-wait-long", false}}, ReadCommand},
       {"write",
        text::kHelpWrite,
-       {{"--port", true}, {"--password", true}, {"--set-clock", false}, {"--ack-wait-long", false}},
+       {{"--port", true},
+        {"--password", true},
+        {"--set-clock", false},
+        {"--no-verify", false},
+        {"--backup-first", false},
+        {"--ack-wait-long", false}},
        WriteCommand},
   };
 }

@@ -119,6 +119,7 @@ const std::vector<Command>& Commands() {
     std::vector<Command> all = FileCommands();
     for (Command& c : AlertCommands()) all.push_back(std::move(c));
     for (Command& c : RadioCommands()) all.push_back(std::move(c));
+    for (Command& c : BackupCommands()) all.push_back(std::move(c));
     for (Command& c : ChannelCommands()) all.push_back(std::move(c));
     for (Command& c : ServiceCommands()) all.push_back(std::move(c));
     for (Command& c : TestModeCommands()) all.push_back(std::move(c));

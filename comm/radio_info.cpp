@@ -85,8 +85,10 @@ std::string FrequencyText(const RadioInformation& info) {
   return std::string(BandText(band));
 }
 
-std::string SerialNumberText(const RadioInformation& info) {
-  return BytesText(info.unit.data(), 8) + ":" + BytesText(info.unit.data() + 12, 4);
+std::string SerialNumberText(const RadioInformation& info) { return UnitSerialText(info.unit); }
+
+std::string UnitSerialText(const std::array<std::uint8_t, kUnitRecordSize>& unit) {
+  return BytesText(unit.data(), 8) + ":" + BytesText(unit.data() + 12, 4);
 }
 
 std::string ChecksumText(const RadioInformation& info) {

@@ -46,6 +46,8 @@ std::string FrequencyText(const RadioInformation& info);
 // Unit-record bytes 0-7 and 12-15, 0xFF as blanks, trailing blanks cut,
 // joined with ":".
 std::string SerialNumberText(const RadioInformation& info);
+// The same text of a unit record alone.
+std::string UnitSerialText(const std::array<std::uint8_t, kUnitRecordSize>& unit);
 // The two checksum bytes as four upper-case hexadecimal digits.
 std::string ChecksumText(const RadioInformation& info);
 // Product-information bytes 0-7 as text.

@@ -26,6 +26,9 @@ class Progress {
   virtual ~Progress() = default;
   virtual void SetRange(int total) = 0;
   virtual void SetPosition(int position) = 0;
+  // The phase of a transfer that has several (backup read, write, verify):
+  // a language id; the range and position start afresh for each phase.
+  virtual void SetPhase(int /*textId*/) {}
 };
 
 class NoProgress final : public Progress {

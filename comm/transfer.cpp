@@ -1,8 +1,11 @@
 #include "comm/transfer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "comm/radio_info.h"
+#include "core/backups.h"
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/image.h"
@@ -28,18 +31,25 @@ int Refuse(RadioLink& link, int messageId) {
   return 1;
 }
 
-}  // namespace
-
-WriteOptions& CurrentWriteOptions() {
-  static WriteOptions options;
-  return options;
+// The configuration memory block by block into `into`: 0, or the result of
+// the step that failed (not reported).
+int ReadMemory(RadioLink& link, std::uint8_t* into, Progress& progress) {
+  const int n = BlockCountFor(link.blockSize);
+  progress.SetRange(n);
+  progress.SetPosition(0);
+  for (int i = 0; i < n; ++i) {
+    progress.SetPosition(i + 1);
+    const int address = i * link.blockSize;
+    if (const int r = link.ReadBlock(into + address, address, BlockLength(i, link.blockSize)); r != 0) return r;
+    PumpOneMessage();
+  }
+  progress.SetPosition(n);
+  return 0;
 }
 
-int ReadFromTransceiver(RadioLink& link, Progress& progress) {
-  if (Switches().demo) {
-    Data().ScratchArray() = Data().ImageArray();
-    return 0;
-  }
+// The Read command's exchange into `into`, with the radio's serial number
+// text from its unit record: 0, 1 (reported) or 2 (reported; complete).
+int ReadRadio(RadioLink& link, Progress& progress, std::uint8_t* into, std::string& serial) {
   if (!link.OpenForCommand()) return 1;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return 1;
@@ -53,27 +63,35 @@ int ReadFromTransceiver(RadioLink& link, Progress& progress) {
   if (!link.Step(link.ReadProductInfo(info))) return 1;
   std::array<std::uint8_t, kUnitRecordSize> unit{};
   if (!link.Step(link.ReadUnitRecord(unit))) return 1;
+  serial = UnitSerialText(unit);
 
-  std::uint8_t* scratch = Data().Scratch();
   const bool readPassword = (model[model_block::kState] & 0x01) == 0;
   if (readPassword &&
-      !link.Step(link.ReadBlock(scratch + kReadPasswordAddress, kReadPasswordAddress, kReadPasswordLength)))
+      !link.Step(link.ReadBlock(into + kReadPasswordAddress, kReadPasswordAddress, kReadPasswordLength)))
     return 1;
-
-  const int n = BlockCountFor(link.blockSize);
-  progress.SetRange(n);
-  progress.SetPosition(0);
-  for (int i = 0; i < n; ++i) {
-    progress.SetPosition(i + 1);
-    const int address = i * link.blockSize;
-    if (!link.Step(link.ReadBlock(scratch + address, address, BlockLength(i, link.blockSize)))) return 1;
-    PumpOneMessage();
-  }
-  progress.SetPosition(n);
-  std::memcpy(scratch + kModelBase, model, sizeof model);
+  if (!link.Step(ReadMemory(link, into, progress))) return 1;
+  std::memcpy(into + kModelBase, model, sizeof model);
   // Everything has been read: a failure to leave the mode does not spoil the
   // data, but the radio needs switching off and on (result 2, reported).
   return link.Finish(10401003);
+}
+
+}  // namespace
+
+WriteOptions& CurrentWriteOptions() {
+  static WriteOptions options;
+  return options;
+}
+
+int ReadFromTransceiver(RadioLink& link, Progress& progress) {
+  if (Switches().demo) {
+    Data().ScratchArray() = Data().ImageArray();
+    return 0;
+  }
+  std::string serial;
+  const int result = ReadRadio(link, progress, Data().Scratch(), serial);
+  if (result != 1) KeepBackup(Data().ScratchArray(), serial, BackupPurpose::AfterRead);
+  return result;
 }
 
 bool AdoptReadData() { return InstallScratchAsDataSet(DataSource::Transceiver); }
@@ -205,14 +223,9 @@ void StampHeader() {
   std::memcpy(h + header_block::kRevision, kDataRevision.data(), kDataRevision.size());
 }
 
-}  // namespace
-
-int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progress) {
+// The blocks of the Write command; `sent` receives the image as it went out.
+int WriteBlocks(RadioLink& link, WriteDialogs& dialogs, Progress& progress, ImageBytes& sent) {
   const int n = BlockCountFor(link.blockSize);
-  progress.SetRange(n);
-  progress.SetPosition(0);
-  if (!ConfirmPasswords()) return 1;
-  if (Switches().demo) return 0;
   if (!link.OpenForCommand()) return 1;
   BusyWait(50);
   if (!link.Step(link.EnterProgramMode())) return 1;
@@ -227,12 +240,15 @@ int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progres
   if (overwritePassword && OverwritePassword(link, dialogs) != 0) return 1;
 
   StampHeader();
+  sent = Data().ImageArray();
+  progress.SetRange(n);
+  progress.SetPosition(0);
   int number = 0;
   const std::vector<WriteSegment> segments = WriteSegments(link.blockSize);
   for (const WriteSegment& s : segments) {
     progress.SetPosition(++number);
     PumpOneMessage();
-    if (link.WriteBlock(Image() + s.address, s.address, s.length) != 0)
+    if (link.WriteBlock(sent.data() + s.address, s.address, s.length) != 0)
       return BlockFailed(link, number, static_cast<int>(segments.size()));
     link.NoteUnfinished(Unfinished::Configuration);
   }
@@ -240,6 +256,97 @@ int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progres
   if (CurrentWriteOptions().adjustTime && link.SetTransceiverClock() != 0) return ClockNotSet(link);
   progress.SetPosition(n);
   return link.Finish(10402003);
+}
+
+// The verify could not read the memory back: the cause, and that the
+// write itself completed. Leaves the mode; 1.
+int NotVerified(RadioLink& link) {
+  const bool lost = link.LineLost();
+  if (!link.Interrupted()) {
+    const int cause = lost ? link_text::kConnectionLost : 10007003;
+    ShowError(cause, Text(cause) + "\n\n" + Text(verify_text::kNotVerified));
+  }
+  link.EndSession();
+  return 1;
+}
+
+// Reads the memory back after a complete write and compares it with what
+// was sent: 0, 1 (reported) or 2 (leaving the mode failed; reported).
+int VerifyWritten(RadioLink& link, const ImageBytes& sent, Progress& progress) {
+  progress.SetPhase(verify_text::kPhaseVerify);
+  if (!link.OpenForCommand()) {
+    ShowError(verify_text::kNotVerified);
+    return 1;
+  }
+  BusyWait(50);
+  if (link.EnterProgramMode() != 0 || link.Identify() != 0) return NotVerified(link);
+  ImageBytes back;
+  back.fill(kErased);
+  if (ReadMemory(link, back.data(), progress) != 0) return NotVerified(link);
+  const int end = link.Finish(10402003);
+  const std::vector<Difference> differences = CompareWritten(sent.data(), back.data());
+  if (differences.empty()) return end;
+  ShowError(verify_text::kDiffers, DifferencesText(differences));
+  return 1;
+}
+
+// Reads the transceiver and keeps its memory as a backup before a write:
+// 0, or 1 (reported; nothing was written).
+int BackUpBeforeWrite(RadioLink& link, Progress& progress) {
+  progress.SetPhase(verify_text::kPhaseBackup);
+  ImageBytes before;
+  before.fill(kErased);
+  std::string serial;
+  const int read = ReadRadio(link, progress, before.data(), serial);
+  if (read == 1) return 1;
+  const bool kept = KeepBackup(before, serial, BackupPurpose::BeforeWrite);
+  // A radio that did not confirm leaving its mode needs switching off and on
+  // first (reported): nothing is written to it now.
+  return kept && read == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int WriteToTransceiver(RadioLink& link, WriteDialogs& dialogs, Progress& progress) {
+  const WriteOptions options = CurrentWriteOptions();
+  const int n = BlockCountFor(link.blockSize);
+  progress.SetRange(n);
+  progress.SetPosition(0);
+  if (!ConfirmPasswords()) return 1;
+  if (Switches().demo) return 0;
+  if (options.backupFirst && BackUpBeforeWrite(link, progress) != 0) return 1;
+  if (options.backupFirst || options.verify) progress.SetPhase(verify_text::kPhaseWrite);
+  ImageBytes sent;
+  const int written = WriteBlocks(link, dialogs, progress, sent);
+  if (written != 0 || !options.verify) return written;
+  return VerifyWritten(link, sent, progress);
+}
+
+std::vector<Difference> CompareWritten(const std::uint8_t* sent, const std::uint8_t* read) {
+  std::vector<Difference> differences;
+  for (int a = 0; a < kImageSize; ++a) {
+    if (a >= kExcludedFirst && a < kExcludedEnd) continue;
+    if (sent[a] != read[a]) differences.push_back({a, sent[a], read[a]});
+  }
+  return differences;
+}
+
+std::string DifferencesText(const std::vector<Difference>& differences) {
+  constexpr std::size_t kShown = 5;
+  std::string text = FormatText(Text(verify_text::kDiffers), {std::to_string(differences.size())});
+  for (std::size_t i = 0; i < differences.size() && i < kShown; ++i) {
+    const Difference& d = differences[i];
+    std::string_view block = "?";
+    for (const BlockInfo& b : kBlockTable)
+      if (d.address >= b.offset && d.address < b.offset + b.size) block = b.name;
+    char address[8], sent[4], read[4];
+    std::snprintf(address, sizeof address, "0x%04X", d.address);
+    std::snprintf(sent, sizeof sent, "%02X", d.sent);
+    std::snprintf(read, sizeof read, "%02X", d.read);
+    text += "\n" + FormatText(Text(verify_text::kDifferenceLine), {address, std::string(block), sent, read});
+  }
+  if (differences.size() > kShown) text += "\n" + Text(verify_text::kMoreDifferences);
+  return text + "\n\n" + Text(verify_text::kDiffersAdvice);
 }
 
 }  // namespace zrp

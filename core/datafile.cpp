@@ -139,18 +139,21 @@ std::array<std::uint8_t, kDataFileSize> BuildDataFile(std::uint8_t key) {
   std::memcpy(header + header_block::kTag, kProductTag.data(), kProductTag.size());
   std::memcpy(header + header_block::kVersion, kFormatVersion.data(), kFormatVersion.size());
   std::memcpy(header + header_block::kRevision, kDataRevision.data(), kDataRevision.size());
+  return BuildDataFileOf(Image(), key);
+}
 
+std::array<std::uint8_t, kDataFileSize> BuildDataFileOf(const std::uint8_t* image, std::uint8_t key) {
   std::array<std::uint8_t, kDataFileSize> file;
   file.fill(0xFF);
   std::copy(kFileTag.begin(), kFileTag.end(), file.begin());
   std::memcpy(file.data() + kVersionOffset, kFormatVersion.data(), kFormatVersion.size());
-  std::memcpy(file.data() + kModelOffset, Image() + kModelBase, 16);
+  std::memcpy(file.data() + kModelOffset, image + kModelBase, 16);
   file[kTypeOffset] = kDataFileType;
   if (!g_password.empty()) {
     const auto scrambled = ScramblePassword(g_password);
     std::copy(scrambled.begin(), scrambled.end(), file.begin() + kPasswordOffset);
   }
-  for (int i = 0; i < kImageSize; ++i) file[FileOffsetOfImage(i)] = static_cast<std::uint8_t>(Image()[i] ^ key);
+  for (int i = 0; i < kImageSize; ++i) file[FileOffsetOfImage(i)] = static_cast<std::uint8_t>(image[i] ^ key);
   file[kKeyOffset] = key;
   return file;
 }

@@ -65,6 +65,9 @@ struct DataFileLoadResult {
 // The file image of the current data set (header refreshed first), with a
 // given key byte.
 std::array<std::uint8_t, kDataFileSize> BuildDataFile(std::uint8_t key);
+// The file image of any image as it is (its header is not stamped), with
+// the data password of the run.
+std::array<std::uint8_t, kDataFileSize> BuildDataFileOf(const std::uint8_t* image, std::uint8_t key);
 // Checks file bytes in the order of the load and, on success, fills `out`
 // with the image (0xFF where a short file ends).
 DataFileLoadResult ParseDataFile(std::span<const std::uint8_t> bytes, ImageBytes& out);

@@ -1,5 +1,8 @@
 #include "sim/faults.h"
 
+#include "core/image.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -43,6 +46,10 @@ bool FindStep(std::string_view name, Step& step) {
 
 std::string_view StepName(Step step) { return kStepNames[static_cast<int>(step)]; }
 
+bool Faults::Stuck(int address) const {
+  return std::find(stuckBytes.begin(), stuckBytes.end(), address) != stuckBytes.end();
+}
+
 StepFaults Faults::For(Step step, int occurrence) const {
   StepFaults found;
   for (const StepFault& f : steps) {
@@ -56,7 +63,8 @@ StepFaults Faults::For(Step step, int occurrence) const {
 }
 
 // Grammar:
-//   silent:STEP | nak:STEP | junk:STEP[:COUNT] | hangup:block:N | badunit | refuse-password
+//   silent:STEP | nak:STEP | junk:STEP[:COUNT] | hangup:block:N | hangup:read:N | badunit | refuse-password
+//   | stuck:ADDRESS (configuration memory, decimal or 0x hexadecimal)
 //   STEP = read[:N] | write[:N] | NAME[@K]
 //   NAME = program | identify | product | unit | leave | password | clock | abort
 //        | tuning and the test-mode steps (listed in sim/README.md)
@@ -75,10 +83,25 @@ bool ParseFault(std::string_view text, Faults& faults, std::string& error) {
     return true;
   }
   const std::vector<std::string_view> parts = Split(text, ':');
-  if (parts[0] == "hangup") {
-    if (parts.size() != 3 || parts[1] != "block" || !ParseCount(parts[2], faults.hangupAfterBlocks))
+  if (parts[0] == "stuck") {
+    if (parts.size() != 2) return false;
+    std::string_view number = parts[1];
+    int base = 10;
+    if (number.size() > 2 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X')) {
+      number.remove_prefix(2);
+      base = 16;
+    }
+    int address = -1;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), address, base);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || address < 0 ||
+        address >= kImageSize)
       return false;
+    faults.stuckBytes.push_back(address);
     return true;
+  }
+  if (parts[0] == "hangup") {
+    if (parts.size() != 3 || (parts[1] != "block" && parts[1] != "read")) return false;
+    return ParseCount(parts[2], parts[1] == "block" ? faults.hangupAfterBlocks : faults.hangupAfterReads);
   }
   StepFault f;
   f.text = std::string(text);

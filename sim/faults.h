@@ -1,6 +1,7 @@
 // Faults the transceiver can be told to show, so that the PC side's error
 // paths can be exercised: silence, wrong acknowledgements, junk before an
-// acknowledgement, a pulled cable, a bad unit record and refused passwords.
+// acknowledgement, a pulled cable, a bad unit record, refused passwords and
+// a memory byte that silently keeps its old value.
 #pragma once
 
 #include <string>
@@ -42,8 +43,13 @@ struct StepFaults {
 struct Faults {
   std::vector<StepFault> steps;
   int hangupAfterBlocks = -1;  // -1 = no hang-up
+  int hangupAfterReads = -1;   // the same, counting block reads only
   bool badUnit = false;
   bool refusePassword = false;
+  std::vector<int> stuckBytes;  // memory addresses whose byte no write changes
+
+  // True when a write leaves the byte at `address` as it was.
+  bool Stuck(int address) const;
 
   StepFaults For(Step step, int occurrence) const;
 };

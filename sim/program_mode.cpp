@@ -79,6 +79,10 @@ ProgramMode::Result ProgramMode::BlockDone(Channel& ch) {
 // and the transceiver's.
 ProgramMode::Result ProgramMode::ReadBlock(Channel& ch, const Received& r) {
   if (const Result end = BlockArrived(ch)) return end;
+  if (faults_.hangupAfterReads == 0 && reads_ == 0) {
+    ch.Event("fault hangup:read:0");
+    return SessionEnd::HangUp;
+  }
   std::vector<std::uint8_t> message{r.value};
   const Io io = ReadRest(ch, message, 3, r.settings);
   if (io != Io::Ok) return EndOf(ch, io);
@@ -99,6 +103,10 @@ ProgramMode::Result ProgramMode::ReadBlock(Channel& ch, const Received& r) {
     reply.insert(reply.end(), data.begin(), data.end());
   }
   if (const Result end = ReplyAndConfirm(ch, FaultsFor(Step::Read, reads_++), reply)) return end;
+  if (faults_.hangupAfterReads > 0 && reads_ == faults_.hangupAfterReads) {
+    ch.Event("fault hangup:read:" + std::to_string(reads_));
+    return SessionEnd::HangUp;
+  }
   return BlockDone(ch);
 }
 
@@ -126,6 +134,12 @@ ProgramMode::Result ProgramMode::WriteBlock(Channel& ch, const Received& r) {
     std::vector<std::uint8_t> data;
     if (r.value == kWriteData) data.assign(message.begin() + 4, message.end());
     else data.assign(static_cast<std::size_t>(length), message[4]);
+    // A stuck byte keeps what the memory held; the write is acknowledged all the same.
+    for (int i = 0; i < length; ++i) {
+      if (!faults_.Stuck(address + i)) continue;
+      data[static_cast<std::size_t>(i)] = t_.memory[static_cast<std::size_t>(address + i)];
+      ch.Event("fault stuck:" + Address(address + i));
+    }
     if (!t_.WriteMapped(address, data.data(), length))
       ch.Event("write of " + Address(address) + "+" + std::to_string(length) + " reaches unused addresses (dropped)");
   }

@@ -83,6 +83,12 @@ void TransferDialog::SetStage(FlashStage stage) {
   stage_->repaint();
 }
 
+void TransferDialog::SetPhase(int textId) {
+  stage_->setText(Tr(textId));
+  stage_->setVisible(true);
+  stage_->repaint();
+}
+
 void TransferDialog::ShowProgress() {
   if (style_ == ProgressStyle::Percent) {
     const int percent = ProgressPercent(position_, total_);

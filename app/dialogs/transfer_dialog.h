@@ -37,6 +37,9 @@ class TransferDialog : public QDialog, public FlashProgress {
   void SetRange(int total) override;
   void SetPosition(int position) override;
   void SetStage(FlashStage stage) override;
+  // The phase of a transfer with several (backup read, write, verify), on
+  // the stage line.
+  void SetPhase(int textId) override;
 
   bool Busy() const { return busy_; }
   int Position() const { return position_; }

@@ -8,11 +8,19 @@
 #include "app/dialogs/password_dialog.h"
 #include "app/help.h"
 #include "comm/radio_link.h"
+#include "core/language.h"
+#include "core/prompt.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrp::app {
 
 using qt::Tr;
+
+namespace {
+constexpr int kVerifyOption = 18260050;
+constexpr int kBackupFirstOption = 18260051;
+constexpr int kVerified = 18260018;
+}  // namespace
 
 WriteDialog::WriteDialog(RadioLink& link, QWidget* parent) : TransferDialog(parent), link_(link) {
   setObjectName("writeDialog");
@@ -20,6 +28,22 @@ WriteDialog::WriteDialog(RadioLink& link, QWidget* parent) : TransferDialog(pare
   action_->setText(Tr(10002006));
   link_.blockSize = 256;
   SetRange(kBlockCount);
+
+  auto* safety = new QVBoxLayout(head_);
+  safety->setContentsMargins(0, 0, 0, 0);
+  verify_ = new QCheckBox(Tr(kVerifyOption), head_);
+  verify_->setObjectName("verify");
+  backupFirst_ = new QCheckBox(Tr(kBackupFirstOption), head_);
+  backupFirst_->setObjectName("backupFirst");
+  safety->addWidget(verify_);
+  safety->addWidget(backupFirst_);
+  verify_->setChecked(CurrentWriteOptions().verify);
+  backupFirst_->setChecked(CurrentWriteOptions().backupFirst);
+  connect(verify_, &QCheckBox::toggled, this, [](bool on) { CurrentWriteOptions().verify = on; });
+  connect(backupFirst_, &QCheckBox::toggled, this, [](bool on) { CurrentWriteOptions().backupFirst = on; });
+  DisableWhileBusy(verify_);
+  DisableWhileBusy(backupFirst_);
+  head_->show();
 
   auto* options = new QVBoxLayout(extra_);
   options->setContentsMargins(0, 0, 0, 0);
@@ -61,13 +85,19 @@ void WriteDialog::Write() {
   adjustTime_->setEnabled(false);
   continuous_->setEnabled(false);
   setWindowTitle(Tr(10402002));
+  stage_->clear();
   result_ = RunExchange([this] { return WriteToTransceiver(link_, *this, *this); });
   adjustTime_->setEnabled(true);
   continuous_->setEnabled(true);
   setWindowTitle(Tr(10402001));
   if (EndIfStopped(link_)) return;
   if (result_ == 0) {
-    ShowDone(10402003, 10402005);
+    Message m;
+    m.textId = 10402003;
+    m.text = Text(10402003) + (CurrentWriteOptions().verify ? "\n" + Text(kVerified) : std::string());
+    m.icon = Icon::Information;
+    m.captionId = 10402005;
+    CurrentPrompt().Ask(m);
     if (CurrentWriteOptions().continuous) {
       // Ready for the next transceiver.
       SetPosition(0);

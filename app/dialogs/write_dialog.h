@@ -1,6 +1,7 @@
-// The Write dialog: sends the data set into the transceiver. Its two options
-// (set the transceiver's clock, continuous writing) are hidden when it opens;
-// Ctrl+Shift+O or the dialog's context menu shows them.
+// The Write dialog: sends the data set into the transceiver. Its two safety
+// options (verify after writing, back up the radio first) are always shown;
+// the other two (set the transceiver's clock, continuous writing) are hidden
+// when it opens, and Ctrl+Shift+O or the dialog's context menu shows them.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,8 @@ class WriteDialog final : public TransferDialog, public WriteDialogs {
   bool OptionsShown() const;
   QCheckBox* AdjustTimeBox() const { return adjustTime_; }
   QCheckBox* ContinuousBox() const { return continuous_; }
+  QCheckBox* VerifyBox() const { return verify_; }
+  QCheckBox* BackupFirstBox() const { return backupFirst_; }
 
   // WriteDialogs
   std::optional<std::string> AskOverwritePassword() override;
@@ -35,6 +38,8 @@ class WriteDialog final : public TransferDialog, public WriteDialogs {
   RadioLink& link_;
   QCheckBox* adjustTime_;
   QCheckBox* continuous_;
+  QCheckBox* verify_;
+  QCheckBox* backupFirst_;
   int result_ = -1;
 };
 

@@ -25,6 +25,7 @@
 #include "support/scripted_prompt.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
+#include "transfer/sim_fixture.h"
 
 namespace zrp {
 namespace {
@@ -38,7 +39,7 @@ class FixedPassword : public WriteDialogs, public test::QueuedAnswers {
   std::optional<std::string> AskOverwritePassword() override { return Next(); }
 };
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public test::SimFixture {
  protected:
   void SetUp() override {
     SetEncryptMode(false);
@@ -47,34 +48,6 @@ class TransferTest : public ::testing::Test {
   }
   void TearDown() override { SetEncryptMode(false); }
 
-  // Starts the transceiver with extra options; its state lives in the test's
-  // folder, its byte log in log.txt.
-  void Start(std::vector<std::string> options) {
-    std::vector<std::string> args{"--state", (dir / "radio").string(), "--log", (dir / "log.txt").string()};
-    args.insert(args.end(), options.begin(), options.end());
-    sim.emplace(ZRP_SIM, args);
-    ASSERT_FALSE(sim->Device().empty()) << "the virtual transceiver did not start";
-    link.SetDevicePath(sim->Device());
-    link.blockSize = 256;
-  }
-
-  std::vector<std::uint8_t> Memory() {
-    sim->Stop();
-    return test::ReadBytes(dir / "radio" / "memory.bin");
-  }
-
-  std::string Log() {
-    std::ifstream in(dir / "log.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  test::TempDir dir;
-  test::ScriptedPrompt prompt;
-  std::optional<test::SimProcess> sim;
-  PosixSerialLine line;
-  RadioLink link{line};
   NoProgress progress;
   FixedPassword passwords;
 };
