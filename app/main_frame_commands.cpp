@@ -206,7 +206,7 @@ void MainFrame::RestoreFromBackup() {
   // The data set has no file behind it, as after a read: a Save must never
   // change the backup.
   CurrentFile().folder = folder;
-  ResetFileNames();
+  zrp::ResetFileNames();
 }
 
 void MainFrame::ComputerInformation() {

@@ -3,10 +3,12 @@
 // (remembered in the settings), continuous writing verifying each radio, and
 // File > Restore From Backup writing a radio's old memory back.
 #include <QCheckBox>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "comm/interrupt.h"
 #include "core/backups.h"
 #include "core/image.h"
+#include "platform/data_folder.h"
 #include "support/temp_dir.h"
 
 namespace zrp::test {
@@ -68,6 +71,22 @@ TEST_F(SafetyDialogsTest, AReadThroughTheDialogKeepsABackup) {
   ASSERT_EQ(LoadDataFile(backups[0].path).code, kDataLoaded);
   const auto memory = Memory();
   EXPECT_TRUE(std::equal(memory.begin(), memory.end(), Data().Scratch(), Data().Scratch() + kImageSize));
+}
+
+// The command line finds the backups without Qt: its documents folder must
+// be the one the desktop program finds.
+TEST_F(SafetyDialogsTest, TheCommandLineFindsTheSameDocumentsFolder) {
+  const fs::path config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path dirs = config / "user-dirs.dirs";
+  fs::create_directories(config);
+  for (const char* line : {"", "XDG_DOCUMENTS_DIR=\"$HOME/Papers/\"\n", "XDG_DOCUMENTS_DIR=\"/srv/shared docs\"\n"}) {
+    SCOPED_TRACE(line);
+    std::ofstream(dirs) << "# written by the test\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n" << line;
+    EXPECT_EQ(DocumentsFolder().string(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+  }
+  fs::remove(dirs);
+  EXPECT_EQ(DocumentsFolder().string(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
 }
 
 TEST_F(SafetyDialogsTest, TheVerifyFindsAKeptByteAndItsOptionsAreRemembered) {
