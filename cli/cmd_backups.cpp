@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/json_output.h"
 #include "core/backups.h"
 #include "core/language.h"
 #include "core/safe_text.h"
@@ -24,16 +25,16 @@ constexpr int kMessageColumn = 18260025;
 constexpr int kFileColumn = 18260026;
 constexpr int kFolderLine = 18260027;
 
-void PrintJson(const std::vector<BackupEntry>& entries) {
-  std::printf("[");
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const BackupEntry& e = entries[i];
-    std::printf("%s\n  {\"file\": %s, \"date\": %s, \"model\": %s, \"band\": %s, \"radio\": %s, \"message\": %s}",
-                i ? "," : "", JsonString(e.path.string()).c_str(), JsonString(e.when).c_str(),
-                JsonString(e.model).c_str(), JsonString(e.band).c_str(), JsonString(e.name.radio).c_str(),
-                JsonString(e.message).c_str());
-  }
-  std::printf("%s]\n", entries.empty() ? "" : "\n");
+Json BackupsJson(const std::vector<BackupEntry>& entries) {
+  Json list = Json::array();
+  for (const BackupEntry& e : entries)
+    list.push_back({{"file", e.path.string()},
+                    {"date", e.when},
+                    {"model", e.model},
+                    {"band", e.band},
+                    {"radio", e.name.radio},
+                    {"message", e.message}});
+  return list;
 }
 
 void PrintTable(const std::vector<BackupEntry>& entries) {
@@ -52,7 +53,7 @@ int Backups(const Args& args) {
   if (const auto radio = args.Value("--radio"))
     std::erase_if(entries, [&](const BackupEntry& e) { return e.name.radio.find(*radio) == std::string::npos; });
   if (args.Has("--json")) {
-    PrintJson(entries);
+    PrintJson(BackupsJson(entries));
     return kExitOk;
   }
   if (entries.empty()) {
