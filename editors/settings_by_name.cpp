@@ -119,11 +119,14 @@ SetOutcome SetRow(EditorModel& model, int tab, int row, std::string_view value) 
       stored = model.StoreChecked(tab, row, *on);
       break;
     }
-    case ControlKind::EditableList:
-      if (const ValueEntry* e = EntryNamed(model.Entries(tab, row), value)) {
+    case ControlKind::EditableList: {
+      // The entries outlive the entry found in them.
+      const ValueList entries = model.Entries(tab, row);
+      if (const ValueEntry* e = EntryNamed(entries, value)) {
         stored = model.StoreValue(tab, row, e->value);
         break;
       }
+    }
       [[fallthrough]];
     case ControlKind::Edit:
     case ControlKind::EditSpin:
@@ -149,11 +152,13 @@ SetOutcome SetCell(GridModel& grid, GridCell cell, std::string_view value) {
       result = grid.StoreValue(cell.row, cell.column, e->value);
       break;
     }
-    case CellEditor::EditableList:
-      if (const ValueEntry* e = EntryNamed(grid.CellEntries(cell.row, cell.column), value)) {
+    case CellEditor::EditableList: {
+      const ValueList entries = grid.CellEntries(cell.row, cell.column);
+      if (const ValueEntry* e = EntryNamed(entries, value)) {
         result = grid.StoreValue(cell.row, cell.column, e->value);
         break;
       }
+    }
       [[fallthrough]];
     case CellEditor::Edit:
     case CellEditor::EditSpin:
