@@ -58,8 +58,14 @@ int main(int argc, char** argv) {
   }
   const fs::path out = argv[1];
   for (const char* t : {"fuzz_hex", "fuzz_voice", "fuzz_language", "fuzz_datafile", "fuzz_tuningfile", "fuzz_import",
-                        "fuzz_settings"})
+                        "fuzz_settings", "fuzz_backup_name"})
     fs::create_directories(out / t);
+
+  // Backup names: with and without the radio, numbered, and a radio text
+  // with separators a radio might send.
+  Write(out / "fuzz_backup_name" / "radio.txt", std::string("XR-4160-K_41700123-A001_2026-12-13_09-30-05.dat"));
+  Write(out / "fuzz_backup_name" / "numbered.txt", std::string("XR-4470-K_2026-12-13_09-30-05-12.dat"));
+  Write(out / "fuzz_backup_name" / "serial.txt", std::string("41700123:A001 \xff\x1b/.."));
 
   // HEX: a kind 1 file (area 1 with version byte) and a kind 2 file (areas 0
   // and 2) with data across a segment boundary.

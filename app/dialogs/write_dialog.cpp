@@ -102,6 +102,7 @@ void WriteDialog::Write() {
     if (CurrentWriteOptions().continuous) {
       // Ready for the next transceiver.
       SetPosition(0);
+      stage_->clear();
       action_->setFocus();
       return;
     }

@@ -722,6 +722,9 @@ TEST_F(SimTest, UsageAndStartFailures) {
       {{"--fault", "silent:nowhere"}, 64},
       {{"--fault", "junk:read:1:0"}, 64},
       {{"--fault", "hangup:block"}, 64},
+      {{"--fault", "hangup:read:x"}, 64},
+      {{"--fault", "stuck:7632"}, 64},  // beyond the configuration memory
+      {{"--fault", "stuck:0x"}, 64},
       {{"--state", State().string()}, 1},  // memory.bin of the wrong size
       {{"--link", (dir / "plain-file").string()}, 1},
   };
