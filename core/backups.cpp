@@ -47,7 +47,6 @@ std::string RadioPart(std::string_view radio) {
     if (plain) out.push_back(c);
     else if (!out.empty() && out.back() != '-') out.push_back('-');
   }
-  while (!out.empty() && out.back() == '-') out.pop_back();
   if (out.size() > kRadioLength) out.resize(kRadioLength);
   while (!out.empty() && out.back() == '-') out.pop_back();
   return out;
