@@ -32,15 +32,18 @@ const char* AnchorOf(HelpPage page) {
 }
 }  // namespace
 
-fs::path HelpFile() {
+fs::path HelpFileFor(const fs::path& programFolder) {
+  std::vector<fs::path> folders{programFolder};
+  for (fs::path& folder : InstalledDataFolders(programFolder)) folders.push_back(std::move(folder));
   std::error_code ec;
-  const fs::path program = QCoreApplication::applicationDirPath().toStdString();
-  for (const fs::path& folder : {program / "help", fs::path(ZRP_DATA_DIR) / "help"}) {
-    const fs::path file = folder / kHelpName;
+  for (const fs::path& folder : folders) {
+    const fs::path file = folder / "help" / kHelpName;
     if (fs::is_regular_file(file, ec)) return file;
   }
   return {};
 }
+
+fs::path HelpFile() { return HelpFileFor(QCoreApplication::applicationDirPath().toStdString()); }
 
 bool OpenHelp(HelpPage page) { return OpenHelpAt(AnchorOf(page)); }
 

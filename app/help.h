@@ -13,7 +13,9 @@ namespace zrp::app {
 
 enum class HelpPage { Contents, Advanced, Read, Write, CommunicationPort };
 
-// The help file, or an empty path when it is not installed.
+// The help file, or an empty path when it is not installed: in help/ beside
+// the program, or in the installed data folders of a program in that folder.
+std::filesystem::path HelpFileFor(const std::filesystem::path& programFolder);
 std::filesystem::path HelpFile();
 // Opens a page; reports when the file is missing.
 bool OpenHelp(HelpPage page);

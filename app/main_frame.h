@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -81,6 +82,11 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void RestorePlacement(const std::optional<WindowPlacement>& placement);
 
   FileDialogs& Dialogs();
+  // Opens a data file named outside the program (on its command line, so
+  // by a file manager too) as File > Open does once its dialog has chosen
+  // it: the same checks and messages; a file that cannot be opened leaves
+  // the data set as it was.
+  void OpenNamedFile(const std::filesystem::path& path);
   // The application: its link, settings and services.
   Application& App() const { return app_; }
   // While a transfer runs a close request stops the transfer; the program

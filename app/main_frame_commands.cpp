@@ -132,6 +132,15 @@ void MainFrame::FileNew() {
 }
 
 void MainFrame::FileOpen() { OpenCommand(Dialogs()); }
+
+void MainFrame::OpenNamedFile(const std::filesystem::path& path) {
+  if (!AskSaveIfModified(Dialogs())) return;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  OpenDataFile(ec ? path : absolute.lexically_normal());
+  UpdateTitle();
+  UpdateStatusPanes();
+}
 void MainFrame::FileSave() { SaveCommand(); }
 void MainFrame::FileSaveAs() { SaveAsCommand(Dialogs()); }
 void MainFrame::FileImport() {

@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -38,23 +40,49 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) { return ::strcasec
 constexpr std::string_view kPortOption = "--port";
 constexpr int kDesktopUsage = 18240070;
 
+// The start-up switches: some match only in their exact case.
+struct SwitchRow {
+  const char* name;
+  bool exactCase;
+  bool StartupSwitches::*flag;
+};
+constexpr SwitchRow kSwitchRows[] = {
+    {"SupportUtility", true, &StartupSwitches::supportUtility}, {"DEVELOPER", true, &StartupSwitches::developer},
+    {"AlertSelect", true, &StartupSwitches::alertSelect},       {"demo", false, &StartupSwitches::demo},
+    {"AckWaitLong", false, &StartupSwitches::ackWaitLong},      {"MultiZone", false, &StartupSwitches::multiZone},
+    {"memmap", false, &StartupSwitches::memmap},
+};
+
+// True when the argument is a switch word: set when its case matches. A
+// switch in the wrong case stays ignored, as it always was, and is never
+// taken for a file name.
+bool TakeSwitch(const std::string& a, StartupSwitches& s) {
+  for (const SwitchRow& row : kSwitchRows) {
+    if (!EqualsIgnoringCase(a, row.name)) continue;
+    if (!row.exactCase || a == row.name) s.*row.flag = true;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 StartupOptions ParseSwitches(const std::vector<std::string>& args) {
   StartupSwitches& s = Switches();
   s = StartupSwitches{};
   StartupOptions options;
+  bool optionsEnded = false;
+  auto takeFile = [&options](const std::string& a) {
+    if (options.file.empty()) options.file = a;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "SupportUtility") s.supportUtility = true;
-    else if (a == "DEVELOPER") s.developer = true;
-    else if (a == "AlertSelect") s.alertSelect = true;
-    else if (EqualsIgnoringCase(a, "demo")) s.demo = true;
-    else if (EqualsIgnoringCase(a, "AckWaitLong")) s.ackWaitLong = true;
-    else if (EqualsIgnoringCase(a, "MultiZone")) s.multiZone = true;
-    else if (EqualsIgnoringCase(a, "memmap")) s.memmap = true;
+    if (optionsEnded) takeFile(a);
+    else if (a == "--") optionsEnded = true;
+    else if (TakeSwitch(a, s)) continue;
     else if (a == kPortOption && i + 1 < args.size()) options.port = args[++i];
     else if (a.rfind(std::string(kPortOption) + "=", 0) == 0) options.port = a.substr(kPortOption.size() + 1);
+    else if (!a.empty() && a.front() != '-' && !ArgumentsRequestIdDisplay({a})) takeFile(a);
   }
   return options;
 }
@@ -180,11 +208,15 @@ bool Application::Start() {
   // 13. Its placement; maximised without one.
   parts_->frame->RestorePlacement(settings.ReadWindowPlacement());
 
-  // 14. The channel information editor is the first window.
+  // 14. The channel information editor is the first window; then the data
+  // file named on the command line (a local file URL too) opens in it.
   MainFrame* frame = parts_->frame;
   std::function<void(MainFrame&)> onStarted = services_.onStarted;
-  QTimer::singleShot(0, frame, [frame, onStarted] {
+  QString file = QString::fromStdString(options_.file);
+  if (const QUrl url(file); url.isLocalFile()) file = url.toLocalFile();
+  QTimer::singleShot(0, frame, [frame, onStarted, file] {
     frame->OpenEditor(cmd::kChannelInformation);
+    if (!file.isEmpty()) frame->OpenNamedFile(file.toStdString());
     if (onStarted) onStarted(*frame);
   });
   started_ = true;
@@ -223,8 +255,13 @@ int PrintWithoutDisplay(std::string_view option) {
 }
 
 int Main(int argc, char** argv, std::function<void(MainFrame&)> onStarted) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // Qt takes its own options (-platform, -style ...) out of the arguments
+  // first, so that none of their values is taken for a data file.
   QApplication qapp(argc, argv);
+  // The desktop entry and the installed icon of the program.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zrp417e"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zrp417e")));
+  std::vector<std::string> args(argv + 1, argv + argc);
   Services services;
   services.onStarted = std::move(onStarted);
   Application app(std::move(args), std::move(services));

@@ -27,12 +27,18 @@ struct StartupOptions {
   // "--port X" or "--port=X": a port number 1-20 or a device path, for this
   // run only (the stored port stays as it is).
   std::string port;
+  // A data file to open once the program has started (a file manager or the
+  // desktop entry passes it): the first argument that is neither a switch
+  // nor an option; after "--" any argument.
+  std::string file;
 };
 
 // Sets the start-up switch flags from the arguments after the program name.
 // "SupportUtility", "DEVELOPER" and "AlertSelect" match exactly; "demo",
-// "AckWaitLong", "MultiZone" and "memmap" in any case. Anything else is
-// ignored, apart from the port option above.
+// "AckWaitLong", "MultiZone" and "memmap" in any case (a switch in another
+// case is ignored); "_db" is the language file's. Other arguments starting
+// with "-" are ignored, apart from the port option above; the first other
+// one names the data file to open.
 StartupOptions ParseSwitches(const std::vector<std::string>& args);
 
 // The port the program uses: a number, or a device path in its place.

@@ -68,6 +68,17 @@ std::vector<Command> BackupCommands();
 // folder of the data folder, as many as the desktop program's setting says.
 BackupPlace CommandLineBackupPlace();
 
+// Every model as --model takes it, with each of its bands as --band takes it.
+struct ModelAndBand {
+  std::string model;  // "XR-4470:K"
+  std::string band;   // "400-470"
+};
+std::vector<ModelAndBand> ModelsAndBands();
+
+// The hidden --completion-data for the shell's completion script (see
+// completion.cpp); `args` are the arguments after it.
+int PrintCompletionData(const std::vector<std::string>& args);
+
 // Writes a language text (and an optional formatted argument list) as one
 // line on standard error.
 void Say(int textId, std::initializer_list<std::string> args = {});

@@ -100,15 +100,7 @@ namespace {
 
 // One line a model and band, written as --model and --band take them.
 int ListModels(const Args&) {
-  for (int i = 0; i < kModelCount; ++i) {
-    const ModelInfo& m = kModels[i];
-    const std::string model = std::string(m.displayName) + ":" + std::string(m.marketLetter.substr(1));
-    for (int b = m.bandFirst; b < m.bandEnd; ++b) {
-      std::string band(BandText(b));
-      if (const auto unit = band.find(" MHz"); unit != std::string::npos) band.erase(unit);
-      std::printf("%-12s %s\n", model.c_str(), band.c_str());
-    }
-  }
+  for (const ModelAndBand& m : ModelsAndBands()) std::printf("%-12s %s\n", m.model.c_str(), m.band.c_str());
   return kExitOk;
 }
 
@@ -141,6 +133,9 @@ int main(int argc, char** argv) {
   TakeDecimalSeparatorFromLocale();
 
   std::vector<std::string> all(argv + 1, argv + argc);
+  // For the shell's completion: quick, and without the language file.
+  if (!all.empty() && all.front() == "--completion-data")
+    return PrintCompletionData({all.begin() + 1, all.end()});
   Language& language = Language::Instance();
   language.SetIdDisplay(ArgumentsRequestIdDisplay(all));
   TerminalPrompt quiet(false);

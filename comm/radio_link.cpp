@@ -363,7 +363,7 @@ void RadioLink::ReportOpenFailure() {
   switch (r.error) {
     case OpenError::NotFound: detail = FormatText(Text(link_text::kPortMissing), {device}); break;
     case OpenError::NoPermission:
-      detail = FormatText(Text(link_text::kPortPermission), {device, r.detail});
+      detail = FormatText(Text(link_text::kPortPermission), {device, r.detail, r.detail});
       break;
     case OpenError::Busy: detail = FormatText(Text(link_text::kPortBusy), {device}); break;
     case OpenError::NotSerial: detail = FormatText(Text(link_text::kPortNotSerial), {device}); break;

@@ -187,6 +187,13 @@ void Language::Reset() {
   searchFolders_ = std::move(folders);
 }
 
+std::vector<fs::path> InstalledDataFolders(const fs::path& programFolder) {
+  std::vector<fs::path> folders;
+  if (!programFolder.empty()) folders.push_back((programFolder / ".." / "share" / "zrp417e").lexically_normal());
+  folders.emplace_back(ZRP_DATA_DIR);
+  return folders;
+}
+
 std::vector<fs::path> Language::SearchFolders() const {
   std::vector<fs::path> folders = searchFolders_;
   if (!folders.empty()) {
@@ -195,10 +202,11 @@ std::vector<fs::path> Language::SearchFolders() const {
   }
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) folders.push_back(exe.parent_path());
+  const fs::path program = ec ? fs::path() : exe.parent_path();
+  if (!program.empty()) folders.push_back(program);
+  for (fs::path& folder : InstalledDataFolders(program)) folders.push_back(std::move(folder));
   const fs::path cwd = fs::current_path(ec);
   if (!ec) folders.push_back(cwd);
-  folders.emplace_back(ZRP_DATA_DIR);
   if (const char* path = std::getenv("PATH")) {
     std::string_view rest(path);
     while (!rest.empty()) {

@@ -17,6 +17,11 @@ inline constexpr const char* kLanguageFileName = "zrp417e.lng";
 inline constexpr const char* kLanguageDumpName = "LanguageAnalys.dump";
 inline constexpr int kFirstTextId = 10000001;  // the text used for id 0
 
+// Where an installed program keeps its data (language file, help): beside
+// the program in ../share/zrp417e, so that an installation can be moved to
+// any prefix, then the folder of the prefix it was built for.
+std::vector<std::filesystem::path> InstalledDataFolders(const std::filesystem::path& programFolder);
+
 // Load state of the language file.
 enum LanguageError : int {
   kLanguageOk = -1,
@@ -82,8 +87,9 @@ class Language {
   bool LoadText(std::string_view contents, std::string_view languageName, const std::vector<IdRange>& required);
 
   // Folders searched in this order; the default is the executable's folder,
-  // the working folder, the installed data folder and the executable search
-  // path, then the remembered language folder.
+  // the installed data folders (see InstalledDataFolders), the working
+  // folder and the executable search path, then the remembered language
+  // folder.
   std::vector<std::filesystem::path> SearchFolders() const;
   // Replaces the standard folders (not the remembered one); empty restores them.
   void SetSearchFolders(std::vector<std::filesystem::path> folders) { searchFolders_ = std::move(folders); }

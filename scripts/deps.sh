@@ -13,6 +13,9 @@ PACKAGES=(
   libyaml-cpp-dev nlohmann-json3-dev
   # desktop program
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-qpa-plugins
+  # installation: the icon's rendering, manual pages, the checks of the
+  # desktop entry and MIME type, the Debian package
+  qt6-svg-dev help2man desktop-file-utils libxml2-utils shared-mime-info dpkg-dev
   # GUI tests and screenshots without a display
   xvfb xauth fonts-dejavu-core
 )

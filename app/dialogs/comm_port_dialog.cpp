@@ -30,6 +30,7 @@ using qt::TrPlain;
 namespace {
 constexpr int kColumns = 4;
 constexpr int kPathId = 0;
+constexpr int kAccessNote = 18290001;
 }  // namespace
 
 CommPortDialog::CommPortDialog(RadioLink& link, const PortSelection& current, QWidget* parent) : QDialog(parent) {
@@ -76,6 +77,13 @@ CommPortDialog::CommPortDialog(RadioLink& link, const PortSelection& current, QW
   connect(path_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (!text.isEmpty()) pathButton_->setChecked(true);
   });
+
+  // Who may open a serial device, and how to change it.
+  auto* access = new QLabel(Tr(kAccessNote), this);
+  access->setObjectName("accessNote");
+  access->setWordWrap(true);
+  access->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(access);
 
   auto* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);

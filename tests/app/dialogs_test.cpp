@@ -1,5 +1,6 @@
 // The dialogs of the main window: Model Information, Communication Port,
 // Security and Language File Setup.
+#include <QLabel>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -145,6 +146,9 @@ TEST_F(DialogsTest, CommunicationPortOffersNumbersAndPaths) {
   }
   EXPECT_TRUE(dialog.PortButton(5)->isChecked());
   EXPECT_EQ(App().Link().PortNumber(), 5) << "the probe restores the port";
+  // What to do about a device this user may not open.
+  const QString access = dialog.findChild<QLabel*>("accessNote")->text();
+  EXPECT_TRUE(access.contains("dialout") && access.contains("60-zrp417e-cables.rules")) << access.toStdString();
   EXPECT_FALSE(App().Link().IsOpen());
 
   dialog.PathField()->setEditText("/tmp/zrp417e-radio");

@@ -4,15 +4,19 @@
 #include <QStatusBar>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QUrl>
+#include <fstream>
 #include <cstring>
 
 #include "app/dialogs/security_dialog.h"
+#include "app/help.h"
 #include "app/settings.h"
 #include "app_fixture.h"
 #include "comm/radio_link.h"
 #include "core/catalogue.h"
 #include "core/image.h"
 #include "core/switches.h"
+#include "support/data_sets.h"
 
 namespace zrp::test {
 namespace {
@@ -25,6 +29,7 @@ struct SwitchCase {
   std::vector<std::string> args;
   StartupSwitches expected;
   std::string port;
+  std::string file = "";
 };
 
 TEST(Switches, MatchTheirCaseRule) {
@@ -40,8 +45,13 @@ TEST(Switches, MatchTheirCaseRule) {
       {{"developer", "supportutility", "alertselect"}, StartupSwitches{}, ""},
       {{"DEVELOPER", "SupportUtility", "AlertSelect"},
        with([](StartupSwitches& s) { s.developer = s.supportUtility = s.alertSelect = true; }), ""},
-      {{"file.dat", "-x", "--port", "/dev/ttyUSB3"}, StartupSwitches{}, "/dev/ttyUSB3"},
+      {{"file.dat", "-x", "--port", "/dev/ttyUSB3"}, StartupSwitches{}, "/dev/ttyUSB3", "file.dat"},
       {{"--port=4", "MultiZone"}, with([](StartupSwitches& s) { s.multiZone = true; }), "4"},
+      // The first argument that is no switch names the file; the value of
+      // --port and the id display are none.
+      {{"--port", "radio.dat", "_DB", "demo", "site.dat", "other.dat"},
+       with([](StartupSwitches& s) { s.demo = true; }), "radio.dat", "site.dat"},
+      {{"--", "-odd.dat", "demo"}, StartupSwitches{}, "", "-odd.dat"},
   };
   for (const SwitchCase& c : cases) {
     Switches().demo = true;  // left over from an earlier run: must be reset
@@ -56,8 +66,24 @@ TEST(Switches, MatchTheirCaseRule) {
     EXPECT_EQ(s.developer, c.expected.developer);
     EXPECT_EQ(s.alertSelect, c.expected.alertSelect);
     EXPECT_EQ(options.port, c.port);
+    EXPECT_EQ(options.file, c.file);
   }
   ParseSwitches({});
+}
+
+// ---- Help pages ----------------------------------------------------------------
+
+TEST(HelpPages, AreFoundBesideTheProgramOrInTheInstalledDataFolder) {
+  TempDir root;
+  const fs::path installed = root / "share/zrp417e/help/zrp417e-help.html";
+  fs::create_directories(installed.parent_path());
+  std::ofstream(installed) << "<html></html>";
+  fs::create_directories(root / "bin");
+  EXPECT_EQ(app::HelpFileFor(root / "bin"), installed);
+  const fs::path beside = root / "bin/help/zrp417e-help.html";
+  fs::create_directories(beside.parent_path());
+  std::ofstream(beside) << "<html></html>";
+  EXPECT_EQ(app::HelpFileFor(root / "bin"), beside);
 }
 
 // ---- Formats -------------------------------------------------------------------
@@ -295,6 +321,50 @@ TEST_F(StartupTest, PortOnTheCommandLineIsForThisRunOnly) {
   ASSERT_TRUE(Start({"--port=9"}));
   EXPECT_EQ(App().Link().PortNumber(), 9);
   EXPECT_TRUE(App().Link().DevicePath().empty());
+}
+
+// A file manager starts the program with a data file's path (or its URL).
+TEST_F(StartupTest, OpensTheDataFileNamedOnTheCommandLine) {
+  MakeDataSet(3, 4);  // XR-4470 market K, 400-470 MHz
+  const fs::path file = work / "site.dat";
+  ASSERT_EQ(SaveDataFile(file).code, 0);
+  const fs::path cwd = fs::current_path();
+  fs::current_path(work.Path());  // a name relative to the working folder
+  const bool started = Start({"demo", "site.dat"});
+  fs::current_path(cwd);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(Switches().demo);
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_EQ(CurrentModel().Index(), 3);
+  EXPECT_EQ(CurrentFile().folder, work.Path());
+  EXPECT_EQ(CurrentFile().name, "site.dat");
+  EXPECT_FALSE(Data().IsModified());
+  EXPECT_NE(Frame().windowTitle().indexOf(QStringLiteral("site.dat")), -1);
+  EXPECT_NE(Frame().EditorWindow(app::cmd::kChannelInformation), nullptr);
+  app_.reset();
+
+  ASSERT_TRUE(Start({QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString()}));
+  EXPECT_EQ(CurrentModel().Index(), 3);
+  EXPECT_EQ(CurrentFile().name, "site.dat");
+}
+
+TEST_F(StartupTest, AFileThatCannotBeOpenedGivesItsMessageAndANewDataSet) {
+  std::ofstream(work / "notes.dat") << "just some text\n";
+  struct Case {
+    fs::path file;
+    int message;
+  };
+  for (const Case& c : {Case{work / "missing.dat", 10007001}, Case{work / "notes.dat", 10007026}}) {
+    SCOPED_TRACE(c.file.string());
+    prompt.shown.clear();
+    ASSERT_TRUE(Start({c.file.string()}));
+    EXPECT_EQ(prompt.Ids(), std::vector<int>{c.message});
+    EXPECT_EQ(CurrentFile().name, kDefaultDataFileName);
+    EXPECT_EQ(CurrentModel().Index(), 0);
+    EXPECT_FALSE(Data().IsModified());
+    EXPECT_NE(Frame().EditorWindow(app::cmd::kChannelInformation), nullptr);
+    app_.reset();
+  }
 }
 
 TEST_F(StartupTest, ClosingAsksTheExitQuestionThenToSave) {

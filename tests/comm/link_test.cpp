@@ -10,6 +10,7 @@
 #include "core/datafile.h"
 #include "core/image.h"
 #include "support/scripted_line.h"
+#include "support/scripted_prompt.h"
 
 namespace zrp {
 namespace {
@@ -178,6 +179,24 @@ TEST_F(LinkTest, PasswordsAndSegments) {
   bool split = false;
   for (const auto& s : small) split = split || s.address == kExcludedEnd;
   EXPECT_TRUE(split);
+}
+
+// A device the user may not open: the message names the group to join and
+// the udev rule for programming cables.
+TEST(LinkOpen, NoPermissionSaysWhatToDo) {
+  struct RefusingLine : ScriptedLine {
+    OpenResult Open(const std::string&) override { return {OpenError::NoPermission, "dialout"}; }
+  } line;
+  RadioLink link{line};
+  link.SetDevicePath("/dev/ttyUSB0");
+  test::ScriptedPrompt prompt;
+  EXPECT_FALSE(link.SetOpen(true));
+  link.ReportOpenFailure();
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  const std::string text = prompt.shown[0].Resolved();
+  EXPECT_NE(text.find("/dev/ttyUSB0"), std::string::npos) << text;
+  EXPECT_NE(text.find("sudo usermod -aG dialout $USER"), std::string::npos) << text;
+  EXPECT_NE(text.find("60-zrp417e-cables.rules"), std::string::npos) << text;
 }
 
 TEST_F(LinkTest, APulledCableEndsAtOnce) {
