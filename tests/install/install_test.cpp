@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_fixture.h"
 #include "support/temp_dir.h"
 
 namespace zrp::test {
@@ -45,13 +46,6 @@ ShellRun Shell(const std::string& command) {
 ShellRun Installed(const fs::path& program, const std::string& args, const fs::path& folder) {
   return Shell("cd " + Quote(folder.string()) + " && env -i PATH=/usr/bin:/bin HOME=" + Quote(folder.string()) +
                " LC_ALL=C " + Quote(program.string()) + " " + args + " </dev/null");
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Installs the build into a fresh prefix.
