@@ -204,9 +204,13 @@ std::vector<fs::path> Language::SearchFolders() const {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   const fs::path program = ec ? fs::path() : exe.parent_path();
   if (!program.empty()) folders.push_back(program);
-  for (fs::path& folder : InstalledDataFolders(program)) folders.push_back(std::move(folder));
+  // The data folder beside the program comes before the working folder, the
+  // one of the build's prefix after it.
+  const std::vector<fs::path> installed = InstalledDataFolders(program);
+  if (installed.size() > 1) folders.push_back(installed.front());
   const fs::path cwd = fs::current_path(ec);
   if (!ec) folders.push_back(cwd);
+  folders.push_back(installed.back());
   if (const char* path = std::getenv("PATH")) {
     std::string_view rest(path);
     while (!rest.empty()) {

@@ -87,9 +87,9 @@ class Language {
   bool LoadText(std::string_view contents, std::string_view languageName, const std::vector<IdRange>& required);
 
   // Folders searched in this order; the default is the executable's folder,
-  // the installed data folders (see InstalledDataFolders), the working
-  // folder and the executable search path, then the remembered language
-  // folder.
+  // the data folder beside it, the working folder, the data folder of the
+  // build's prefix (see InstalledDataFolders) and the executable search
+  // path, then the remembered language folder.
   std::vector<std::filesystem::path> SearchFolders() const;
   // Replaces the standard folders (not the remembered one); empty restores them.
   void SetSearchFolders(std::vector<std::filesystem::path> folders) { searchFolders_ = std::move(folders); }

@@ -6,8 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DZRP_BUILD_TESTS=OFF >/dev/null
+  -DZRP_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build build-package --parallel "$(nproc)"
 rm -f build-package/zrp417e_*.deb
 cpack --config build-package/CPackConfig.cmake -B build-package
