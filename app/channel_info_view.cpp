@@ -75,7 +75,7 @@ ChannelInfoView::ChannelInfoView(QWidget* parent) : EditorView(parent) {
   connect(channelEdit_, &QPushButton::clicked, this, [this] { OpenChannelEdit(); });
 
   grid_ = new GridWidget(model_, this);
-  grid_->changed = [this] { AfterChange(); };
+  grid_->changed = [this] { AfterChange(grid_->LastChange()); };
   grid_->currentChanged = [this](GridCell) {
     UpdateTitle();
     TellChannelEdit();
@@ -204,15 +204,15 @@ void ChannelInfoView::OpenChannelEdit() {
 void ChannelInfoView::ChooseZoneType(int index) {
   if (index >= 0 && index < static_cast<int>(zoneTypes_.size()) &&
       model_.SetZoneType(zoneTypes_[static_cast<std::size_t>(index)].value)) {
-    AfterChange();
+    AfterChange({channel_info_text::kZoneTypeLabel, {}});
     return;
   }
   ShowZone();  // kept the old type
 }
 
-void ChannelInfoView::AfterChange() {
+void ChannelInfoView::AfterChange(const StepName& change) {
   ShowZone();
-  NotifyOtherViews();
+  NotifyOtherViews(change);
 }
 
 bool ChannelInfoView::eventFilter(QObject* watched, QEvent* event) {

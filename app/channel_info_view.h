@@ -60,7 +60,7 @@ class ChannelInfoView final : public EditorView, public ChannelObserver {
   void ShowZone();
   void UpdateTitle();
   void ChooseZoneType(int index);
-  void AfterChange();
+  void AfterChange(const StepName& change);
   // An open channel edit view follows the zone and channel shown here.
   void TellChannelEdit();
 

@@ -20,12 +20,19 @@ inline constexpr int kPrintPreview = 57609;
 inline constexpr int kExit = 207;
 // Model
 inline constexpr int kModelInformation = 32771;
+// Edit: the history of changes
+inline constexpr int kUndo = 33120;
+inline constexpr int kRedo = 33121;
 // Edit: the clipboard
 inline constexpr int kCut = 57635;
 inline constexpr int kCopy = 57634;
 inline constexpr int kPaste = 57637;
 inline constexpr bool IsClipboardCommand(int command) {
   return command == kCut || command == kCopy || command == kPaste;
+}
+// The Edit menu's commands that open no editor.
+inline constexpr bool IsEditingCommand(int command) {
+  return IsClipboardCommand(command) || command == kUndo || command == kRedo;
 }
 // Edit (editors)
 inline constexpr int kChannelInformation = 32904;

@@ -139,7 +139,7 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
       connect(combo, &QComboBox::activated, this, [this, tab, row](int index) {
         const ValueList& entries = rows_[static_cast<std::size_t>(tab)][static_cast<std::size_t>(row)].entries;
         if (index < 0 || index >= static_cast<int>(entries.size())) return;
-        Commit(model_->StoreValue(tab, row, entries[static_cast<std::size_t>(index)].value));
+        Commit(model_->StoreValue(tab, row, entries[static_cast<std::size_t>(index)].value), RowChange(tab, row));
       });
       combo->installEventFilter(this);
       return combo;
@@ -152,7 +152,7 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
       connect(combo, &QComboBox::activated, this, [this, tab, row](int index) {
         const ValueList& entries = rows_[static_cast<std::size_t>(tab)][static_cast<std::size_t>(row)].entries;
         if (index < 0 || index >= static_cast<int>(entries.size())) return;
-        Commit(model_->StoreValue(tab, row, entries[static_cast<std::size_t>(index)].value));
+        Commit(model_->StoreValue(tab, row, entries[static_cast<std::size_t>(index)].value), RowChange(tab, row));
       });
       connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, tab, row] { CommitEdit(tab, row); });
       KeepEditedMark(combo->lineEdit());
@@ -173,7 +173,7 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
       spin->SetLimits(model_->Limits(tab, row));
       spin->step = [this, tab, row, spin](int direction) {
         CommitEdit(tab, row);  // a typed value is stored before it is stepped
-        Commit(model_->Step(tab, row, direction));
+        Commit(model_->Step(tab, row, direction), RowChange(tab, row));
         spin->selectAll();
       };
       connect(spin, &QAbstractSpinBox::editingFinished, this, [this, tab, row] { CommitEdit(tab, row); });
@@ -185,7 +185,7 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(Tr(labelId), this);
       connect(box, &QCheckBox::clicked, this, [this, tab, row](bool checked) {
-        Commit(model_->StoreChecked(tab, row, checked));
+        Commit(model_->StoreChecked(tab, row, checked), RowChange(tab, row));
       });
       box->installEventFilter(this);
       return box;
@@ -202,13 +202,13 @@ QWidget* EditorForm::BuildControl(int tab, int row, RowControls& rc) {
       GridModel* model = model_->Grid(tab, row);
       if (!model) return new QWidget(this);
       auto* grid = new GridWidget(*model, this);
-      grid->changed = [this] { Commit(true); };
+      grid->changed = [this, grid] { Commit(true, grid->LastChange()); };
       rc.grid = grid;
       return grid;
     }
     case ControlKind::Button: {
       auto* button = new QPushButton(Tr(labelId), this);
-      connect(button, &QPushButton::clicked, this, [this, tab, row] { Commit(model_->Press(tab, row)); });
+      connect(button, &QPushButton::clicked, this, [this, tab, row] { Commit(model_->Press(tab, row), RowChange(tab, row)); });
       button->installEventFilter(this);
       return button;
     }
@@ -338,17 +338,19 @@ void EditorForm::CommitEdit(int tab, int row) {
     stored = model_->StoreText(tab, row, text);
   }
   if (stored) {
-    Commit(true);
+    Commit(true, RowChange(tab, row));
   } else {
     UpdateRow(tab, row);  // shows what is stored (a clamped or refused value)
   }
 }
 
-void EditorForm::Commit(bool changedData) {
+StepName EditorForm::RowChange(int tab, int row) const { return {model_->Row(tab, row).labelId, {}}; }
+
+void EditorForm::Commit(bool changedData, const StepName& change) {
   if (closing_) return;
   Refresh();
   if (!changedData) return;
-  NotifyOtherViews();
+  NotifyOtherViews(change);
   if (changed) changed();
 }
 

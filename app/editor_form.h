@@ -74,7 +74,10 @@ class EditorForm : public EditorView {
   QWidget* WithNote(int tab, int row, RowControls& rc);
   void UpdateRow(int tab, int row);
   void FillList(RowControls& rc, const ValueList& entries);
-  void Commit(bool changedData);
+  // After a commit through the form; a change becomes a step named
+  // `change`.
+  void Commit(bool changedData, const StepName& change);
+  StepName RowChange(int tab, int row) const;
   bool FindRow(const QWidget* widget, int& tab, int& row) const;
   void SwitchPage(int direction);
 

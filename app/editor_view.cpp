@@ -24,8 +24,11 @@ void EditorView::AddKey(const QKeySequence& keys, std::function<void()> run) {
   connect(shortcut, &QShortcut::activated, this, std::move(run));
 }
 
-void EditorView::NotifyOtherViews() {
-  if (auto* frame = dynamic_cast<MainFrame*>(window())) frame->RefreshEditors(this);
+void EditorView::NotifyOtherViews(const StepName& change) {
+  auto* frame = dynamic_cast<MainFrame*>(window());
+  if (!frame) return;
+  frame->RecordStep(change);
+  frame->RefreshEditors(this);
 }
 
 }  // namespace zrp::app

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "editors/undo_history.h"
+
 class QKeySequence;
 
 namespace zrp::app {
@@ -23,9 +25,11 @@ class EditorView : public QWidget {
   // editor closes because the data set is being replaced.
   virtual void Closing(bool /*replacingDataSet*/) {}
 
-  // Tells the other open editors to read their fields again: this editor
-  // has just changed the data set.
-  void NotifyOtherViews();
+  // This editor has just changed the data set: the change becomes one step
+  // of the history, named after what the user changed (a row's or a
+  // column's label, a paste), and the other open editors read their fields
+  // again.
+  void NotifyOtherViews(const StepName& change = {});
 
  protected:
   // A key of this editor alone, active while the focus is inside it.

@@ -70,12 +70,12 @@ void GridWidget::RunCommand(int command) {
       // A paste that ran out of room has still written the rows before.
       model_.PasteRows(first, last);
       RefreshCells();
-      AfterChange();
+      AfterChange({undo_text::kPaste, {}});
       return;
     case grid_command::kDelete:
       if (model_.DeleteRows(first, last)) {
         RefreshCells();
-        AfterChange();
+        AfterChange({undo_text::kDeleteRows, {}});
       }
       return;
     case grid_command::kToClip:

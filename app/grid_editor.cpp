@@ -116,9 +116,21 @@ CellStore GridWidget::StoreEditor() {
   return CellStore::Unchanged;
 }
 
+bool GridWidget::EditorHoldsTyping() const {
+  switch (editorKind_) {
+    case CellEditor::Edit: return edit_->text() != originalText_;
+    case CellEditor::EditSpin: return spin_->text() != originalText_;
+    case CellEditor::List: return list_->currentText() != originalText_;
+    case CellEditor::EditableList: return editableList_->currentText() != originalText_;
+    case CellEditor::None: break;
+  }
+  return false;
+}
+
 bool GridWidget::CloseEditor(bool commit) {
   if (editorKind_ == CellEditor::None || committing_) return editorKind_ == CellEditor::None;
   QWidget* widget = EditorWidget();
+  const GridCell edited = editedCell_;
   CellStore result = CellStore::Unchanged;
   if (commit) {
     committing_ = true;
@@ -133,7 +145,7 @@ bool GridWidget::CloseEditor(bool commit) {
   widget->hide();
   if (result == CellStore::Stored) {
     RefreshCells();
-    AfterChange();
+    AfterChange(ColumnChange(edited.column));
   }
   if (commit) ShowNote(Q(model_.TakeNote()));
   return true;

@@ -116,7 +116,7 @@ void GridWidget::ClearKey() {
   }
   if (model_.ClearRows(first, last, current_.column)) {
     RefreshCells();
-    AfterChange();
+    AfterChange(ColumnChange(current_.column));
   }
 }
 

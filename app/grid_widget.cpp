@@ -65,7 +65,7 @@ GridWidget::GridWidget(GridModel& model, QWidget* parent)
     originalText_ = Q(model_.CellText(c.row, c.column));
     spin_->SetText(originalText_);
     spin_->selectAll();
-    if (changed) AfterChange();
+    if (changed) AfterChange(ColumnChange(c.column));
   };
   list_ = new GridCombo(viewport());
   list_->setObjectName("gridList");
@@ -218,7 +218,8 @@ bool GridWidget::event(QEvent* event) {
   return QTableView::event(event);
 }
 
-void GridWidget::AfterChange() {
+void GridWidget::AfterChange(StepName name) {
+  lastChange_ = std::move(name);
   if (changed) changed();
 }
 // ---- Mouse -----------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "editors/grid_model.h"
+#include "editors/undo_history.h"
 
 class QComboBox;
 class QLineEdit;
@@ -78,6 +79,9 @@ class GridWidget : public QTableView {
   // False when the model refused the value: the editor stays open.
   bool CloseEditor(bool commit);
   CellEditor OpenEditorKind() const { return editorKind_; }
+  // Whether the open editor holds text or a choice that differs from the
+  // cell's (typing not stored yet).
+  bool EditorHoldsTyping() const;
   GridCell EditedCell() const { return editedCell_; }
   // The open editor's widget, or nullptr.
   QWidget* EditorWidget() const;
@@ -105,8 +109,10 @@ class GridWidget : public QTableView {
   // selected. False when it stays closed.
   bool RequestContextMenu(int row, const QPoint& globalPos);
 
-  // Called after the data set changed through the grid.
+  // Called after the data set changed through the grid; LastChange names
+  // the change (the column's label, a paste, a delete of rows).
   std::function<void()> changed;
+  const StepName& LastChange() const { return lastChange_; }
   // Called when the current cell moved.
   std::function<void(GridCell)> currentChanged;
   // F1 on the grid or in its editor: help for a column. While set, F1 is
@@ -141,7 +147,9 @@ class GridWidget : public QTableView {
   void TypedKey(const QString& text);
   void ClearKey();
   CellStore StoreEditor();
-  void AfterChange();
+  void AfterChange(StepName name);
+  // A change of a column's cells is named by its label.
+  StepName ColumnChange(int column) const { return {model_.HeaderTextId(column), {}}; }
   void WatchEditor(QWidget* editor);
   int RowAtViewport(int y) const;
   bool IsColumnHelp(const QKeyEvent* key) const;
@@ -156,6 +164,7 @@ class GridWidget : public QTableView {
   int anchorRow_ = 1;
   bool dragging_ = false;
   QString lastNote_;
+  StepName lastChange_;
 
   // The in-place editor.
   CellEditor editorKind_ = CellEditor::None;

@@ -38,6 +38,7 @@ MainFrame::MainFrame(Application& app) : app_(app) {
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
   CreateActions();
+  SetUpHistory();
   CreateToolBar();
   CreateStatusBar();
   CreateTreeBar();
@@ -58,8 +59,11 @@ MainFrame::~MainFrame() {
 
 void MainFrame::UpdateTitle() {
   const int model = ModelView().Index();
+  // The file name is marked while the data set differs from the one last
+  // opened, read or saved.
+  const QString file = Q(CurrentFile().name) + (Data().IsModified() ? QStringLiteral("*") : QString());
   QString title = QStringLiteral("%1  [ %2 ] [ %3 : %4 ]")
-                      .arg(QString::fromLatin1(kProductName), Q(CurrentFile().name), Tr(10100002),
+                      .arg(QString::fromLatin1(kProductName), file, Tr(10100002),
                            model >= 0 ? Q(ModelShortCaption(model)) : QString());
   if (Switches().demo) title += QString(10, u' ') + Tr(18900001);
   setWindowTitle(title);
@@ -94,6 +98,9 @@ FileDialogs& MainFrame::Dialogs() { return app_.Dialogs(); }
 // ---- Data set replaced --------------------------------------------------------
 
 void MainFrame::DataSetReplaced() {
+  // A change of the data set as a whole (an import, a model change) is a
+  // step; after a replacement (New, Open, Read) the history starts over.
+  RecordStep();
   RebuildMenus();
   UpdateTitle();
   UpdateStatusPanes();

@@ -15,6 +15,7 @@
 
 #include "app/settings.h"
 #include "core/dataset.h"
+#include "editors/undo_history.h"
 
 class QAction;
 class QDialog;
@@ -68,6 +69,21 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void DataSetReplaced() override;
   void ResetFileNames() override;
 
+  // ---- History of changes ----
+  // Records the data set's change as one step of the history: named
+  // `change`, else after the command that is running (an import, a model
+  // change), else with the general name. Then the Edit menu and the title
+  // follow.
+  void RecordStep(const StepName& change = {});
+  // Edit > Undo and Redo: the step is taken back or made again, every open
+  // editor reads its fields again (a step that changed the model identity
+  // reopens them as a model change does). Typing not stored yet in the
+  // control with the focus is dropped first.
+  void Undo();
+  void Redo();
+  // The Undo and Redo items name their step, or are disabled.
+  void UpdateHistoryActions();
+
   void RebuildMenus();
   void UpdateTitle();
   void UpdateStatusPanes();
@@ -113,6 +129,10 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   void CreateToolBar();
   void CreateStatusBar();
   void CreateTreeBar();
+  // The history's keys and a history that starts over.
+  void SetUpHistory();
+  void StepHistory(bool undo);
+  void DropUncommittedTyping();
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
   void FillTree();
   void FillWindowList();
@@ -173,6 +193,8 @@ class MainFrame final : public QMainWindow, public DataSetHost {
   std::vector<QAction*> windowListActions_;
   std::map<int, QAction*> actions_;
   std::map<int, QPointer<QMdiSubWindow>> editors_;
+  // The step name of the menu command that is running (empty for none).
+  StepName commandStep_;
   bool closingAll_ = false;
   bool transferRunning_ = false;
   bool endingAfterStop_ = false;

@@ -235,6 +235,8 @@ void MainFrame::RebuildMenus() {
       windowMenu_ = menu;
       connect(menu, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
     }
+    // A change that reached the data set unrecorded shows as a step.
+    if (static_cast<int>(i) == kEditMenu) connect(menu, &QMenu::aboutToShow, this, [this] { RecordStep(); });
   }
   // Tool-bar tips follow the language.
   for (const ToolButton& b : kToolButtons)
@@ -244,6 +246,7 @@ void MainFrame::RebuildMenus() {
   portPane_->setToolTip(TrPlain(10001011));
   if (!messageTimer_->isActive()) messagePane_->setText(Tr(10001005));
   FillTree();
+  UpdateHistoryActions();
 }
 
 void MainFrame::FillTree() {
@@ -252,7 +255,7 @@ void MainFrame::FillTree() {
   std::function<void(const std::vector<MenuItem>&, QTreeWidgetItem*)> add =
       [&](const std::vector<MenuItem>& list, QTreeWidgetItem* parent) {
         for (const MenuItem& item : list) {
-          if (item.IsSeparator() || cmd::IsClipboardCommand(item.command)) continue;  // editors only
+          if (item.IsSeparator() || cmd::IsEditingCommand(item.command)) continue;  // editors only
           const QString text = item.sectionTitleId ? TrPlain(item.sectionTitleId) : TrPlain(item.textId);
           auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
           node->setText(0, text.isEmpty() ? TrPlain(item.textId) : text);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/dialogs/about_dialog.h"
@@ -27,6 +28,7 @@
 #include "app/service/tuning_dialog.h"
 #include "app/service/test_mode_dialog.h"
 #include "app/help.h"
+#include "app/menus.h"
 #include "app/startup.h"
 #include "app/view_catalogue.h"
 #include "comm/voice_writer.h"
@@ -104,6 +106,8 @@ void MainFrame::RunCommand(int command) {
     case cmd::kCut:
     case cmd::kCopy:
     case cmd::kPaste: EditClipboard(command); return;
+    case cmd::kUndo: Undo(); return;
+    case cmd::kRedo: Redo(); return;
     case cmd::kCloseAllWindows: {
       // The user's own choice: the editors are not told that the data set
       // is being replaced.
@@ -115,7 +119,11 @@ void MainFrame::RunCommand(int command) {
   }
   for (const Entry& e : kHandlers) {
     if (e.command == command) {
+      // What the command changes in the data set is a step named after it.
+      const StepName outer = std::exchange(commandStep_, CommandStepName(command));
       (this->*e.run)();
+      RecordStep();
+      commandStep_ = outer;
       UpdateTitle();
       UpdateStatusPanes();
       return;

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "core/catalogue.h"
 #include "core/switches.h"
+#include "editors/undo_history.h"
 
 namespace zrp::app {
 
@@ -29,6 +30,9 @@ constexpr MenuRecord kFiveTone[] = {
 };
 
 constexpr MenuRecord kEdit[] = {
+    {cmd::kUndo, 18270001},
+    {cmd::kRedo, 18270002},
+    kSeparator,
     {cmd::kCut, 18140003},
     {cmd::kCopy, 10004001},
     {cmd::kPaste, 10004002},
@@ -107,12 +111,20 @@ constexpr std::array<MenuTable, kMenuCount> kMenuBar{{
     {10003009, kHelp},
 }};
 
-int FindSectionTitle(std::span<const MenuRecord> records, int command) {
+// A field of the record of a command, searched through the submenus; 0
+// when no record has the command.
+int FindField(std::span<const MenuRecord> records, int command, int MenuRecord::*field) {
   for (const MenuRecord& r : records) {
-    if (r.command == command && command != 0) return r.sectionTitleId;
+    if (r.command == command && command != 0) return r.*field;
     if (!r.submenu.empty())
-      if (const int id = FindSectionTitle(r.submenu, command)) return id;
+      if (const int id = FindField(r.submenu, command, field)) return id;
   }
+  return 0;
+}
+
+int FindInMenuBar(int command, int MenuRecord::*field) {
+  for (const MenuTable& t : kMenuBar)
+    if (const int id = FindField(t.records, command, field)) return id;
   return 0;
 }
 
@@ -163,10 +175,28 @@ std::vector<MenuItem> BuildMenu(std::span<const MenuRecord> records, const MenuC
   return items;
 }
 
-int SectionTitleOf(int command) {
-  for (const MenuTable& t : kMenuBar)
-    if (const int id = FindSectionTitle(t.records, command)) return id;
-  return 0;
+int SectionTitleOf(int command) { return FindInMenuBar(command, &MenuRecord::sectionTitleId); }
+
+int MenuTextOf(int command) { return FindInMenuBar(command, &MenuRecord::textId); }
+
+namespace {
+
+// Commands whose change has a name of its own.
+struct CommandName {
+  int command;
+  int nameId;
+};
+constexpr CommandName kCommandNames[] = {
+    {cmd::kImport, undo_text::kImport},
+    {cmd::kModelInformation, undo_text::kModelChange},
+};
+
+}  // namespace
+
+StepName CommandStepName(int command) {
+  for (const CommandName& c : kCommandNames)
+    if (c.command == command) return {c.nameId, {}};
+  return {MenuTextOf(command), {}};
 }
 
 }  // namespace zrp::app

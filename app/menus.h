@@ -8,6 +8,10 @@
 #include <span>
 #include <vector>
 
+namespace zrp {
+struct StepName;
+}
+
 namespace zrp::app {
 
 enum class Listed : std::uint8_t {
@@ -69,5 +73,10 @@ std::vector<MenuItem> BuildMenu(std::span<const MenuRecord> records, const MenuC
 
 // The section title of an editor command (0 when it has none).
 int SectionTitleOf(int command);
+// The menu text id of a command (0 when no menu lists it).
+int MenuTextOf(int command);
+// The name of what a command changes in the data set, as a step of the
+// history: its own name, or its menu text.
+StepName CommandStepName(int command);
 
 }  // namespace zrp::app

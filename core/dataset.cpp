@@ -173,6 +173,7 @@ void InitialiseDefaults(bool resetModelIdentity) {
 void NewDataSet() {
   CurrentHost().CloseAllEditors();
   RebuildAroundModel();
+  Data().MarkReplaced();
   Data().TakeSnapshot();
   ResetFileNames();
 }

@@ -109,12 +109,21 @@ class RadioData {
   void TakeSnapshot() { snapshot_ = image_; }
   bool IsModified() const { return image_ != snapshot_; }
   // The scratch copy becomes the live data as a whole.
-  void InstallScratch() { image_ = scratch_; }
+  void InstallScratch() {
+    image_ = scratch_;
+    MarkReplaced();
+  }
+  // Counts the times the data set was replaced as a whole (a load, a read,
+  // a new data set), so that what follows its changes (the edit history)
+  // can tell a replacement from an edit.
+  std::uint64_t Replacements() const { return replacements_; }
+  void MarkReplaced() { ++replacements_; }
 
  private:
   ImageBytes image_{};
   ImageBytes snapshot_{};
   ImageBytes scratch_{};
+  std::uint64_t replacements_ = 0;
 };
 
 inline RadioData& Data() { return RadioData::Instance(); }

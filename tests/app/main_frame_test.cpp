@@ -118,7 +118,8 @@ TEST_F(MainFrameTest, EditMenuFollowsVariantAndMarket) {
     listed.erase(0);
     std::set<int> menuEditors = shown;
     menuEditors.erase(-1);
-    for (int clipboard : {cmd::kCut, cmd::kCopy, cmd::kPaste}) EXPECT_EQ(menuEditors.erase(clipboard), 1u);
+    for (int editing : {cmd::kUndo, cmd::kRedo, cmd::kCut, cmd::kCopy, cmd::kPaste})
+      EXPECT_EQ(menuEditors.erase(editing), 1u);
     EXPECT_EQ(listed, menuEditors);
   }
   // The keypad is never listed; the support utility only with its switch.
