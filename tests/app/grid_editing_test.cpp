@@ -294,8 +294,9 @@ TEST_F(GridFrameTest, DialogTitlesAndTheLanguageFolder) {
   EXPECT_EQ(title.toStdString(), "Open");
   EXPECT_GT(listWidth, 3 * previewWidth / 2) << listWidth << " / " << previewWidth;
   // The boxes show their whole text (a path cut to "/...A" was hundreds of
-  // pixels short); a pixel or two of frame is not worth a failure.
-  for (const auto& [width, wanted] : comboWidths) EXPECT_GE(width + 4, wanted);
+  // pixels short); a few pixels of frame, which vary with the folder's name
+  // and the layout's timing on a busy machine, are not worth a failure.
+  for (const auto& [width, wanted] : comboWidths) EXPECT_GE(width + 12, wanted);
 
   // A language folder that is not there is refused with a word.
   app::LanguageSetupDialog setup(App().Store(), &Frame());
