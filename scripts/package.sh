@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package build-package/zrp417e_<version>_<arch>.deb in a
-# release build of its own, made for /usr. Install it with
+# build of its own, made for /usr (optimised like the normal build, so that
+# ccache serves most of it; the package's programs are stripped). Install
+# it with
 #   sudo apt-get install ./build-package/zrp417e_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +12,7 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DZRP_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build build-package --parallel "$(nproc)"
 rm -f build-package/zrp417e_*.deb
