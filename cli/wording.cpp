@@ -33,6 +33,7 @@ constexpr NotDone kNotDone[] = {
     {"export", 18130041},       {"read", 18130042},          {"write", 18130043},
     {"tuning-read", 18130044},  {"tuning-write", 18130045},  {"flash", 18130046},
     {"voice", 18130047},        {"message-write", 18130048}, {"message-password", 18130049},
+    {"import-csv", 18130040},   {"export-csv", 18130041},
 };
 
 }  // namespace

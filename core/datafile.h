@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/image.h"
 
@@ -117,6 +118,27 @@ class FileDialogs {
                                                            const std::string& extension,
                                                            const std::filesystem::path& folder,
                                                            const std::string& proposedName) = 0;
+
+  // A kind of file a dialog offers: the description text and the extension
+  // without dot.
+  struct Kind {
+    std::string description;
+    std::string extension;
+  };
+  // The same with a choice of kinds (at least one), the first offered
+  // first; the chosen path's extension tells the caller which kind it is.
+  // Dialogs that offer a single kind ask for the first.
+  virtual std::optional<std::filesystem::path> AskOpenPathOf(const std::vector<Kind>& kinds,
+                                                             const std::filesystem::path& folder) {
+    return AskOpenPath(kinds.front().description, kinds.front().extension, folder);
+  }
+  // The dialog adds the extension of the kind chosen when the user types
+  // none; a proposed name with another kind's extension starts with that kind.
+  virtual std::optional<std::filesystem::path> AskSavePathOf(const std::vector<Kind>& kinds,
+                                                             const std::filesystem::path& folder,
+                                                             const std::string& proposedName) {
+    return AskSavePath(kinds.front().description, kinds.front().extension, folder, proposedName);
+  }
 };
 
 // Asks before an existing file is replaced (OK/Cancel, Cancel the default);

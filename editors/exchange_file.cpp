@@ -16,6 +16,7 @@
 #include "core/prompt.h"
 #include "core/zones.h"
 #include "editors/channel_store.h"
+#include "editors/chirp_csv.h"
 #include "editors/exchange_internal.h"
 #include "editors/fleet_list.h"
 
@@ -110,10 +111,12 @@ fs::path WithExportExtension(fs::path path) {
 
 bool ExportCommand(FileDialogs& dialogs) {
   ExchangeFileNames& names = ExchangeFiles();
-  const auto chosen = dialogs.AskSavePath(Text(10101002), "itm", names.ExportFolder(), names.exportName);
+  const auto chosen = dialogs.AskSavePathOf({{Text(10101002), "itm"}, {Text(chirp_text::kFileKind), kChirpExtension}},
+                                            names.ExportFolder(), names.exportName);
   if (!chosen) return false;
-  const fs::path path = WithExportExtension(*chosen);
-  const ExportFileResult r = WriteExportFile(path);
+  const bool csv = HasChirpExtension(*chosen);
+  const fs::path path = csv ? *chosen : WithExportExtension(*chosen);
+  const ExportFileResult r = csv ? WriteChirpFile(path) : WriteExportFile(path);
   if (r.code != kExportWritten) {
     ShowError(0, CannotSaveText(path, r.error));
     return false;

@@ -71,9 +71,11 @@ int ReadImportFile(const std::filesystem::path& path, ImportReport* report = nul
 // UTF-8 byte-order mark).
 int ImportText(std::string_view contents, ImportReport* report = nullptr);
 
-// The Export and Import commands with their dialogs and messages.
-// The import says so when the file held nothing it could use; its report
-// (when asked for) is filled in either case.
+// The Export and Import commands with their dialogs and messages. Both
+// offer the channel list as a CHIRP-layout CSV file too (editors/chirp_csv.h),
+// chosen by the file's extension; the CSV import asks before it replaces
+// the channels of the data set. The import says so when the file held
+// nothing it could use; its report (when asked for) is filled in either case.
 bool ExportCommand(FileDialogs& dialogs);
 bool ImportCommand(FileDialogs& dialogs, ImportReport* report = nullptr);
 

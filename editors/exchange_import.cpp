@@ -14,6 +14,7 @@
 #include "core/safe_text.h"
 #include "core/zones.h"
 #include "editors/channel_store.h"
+#include "editors/chirp_csv.h"
 #include "editors/exchange_file.h"
 #include "editors/exchange_internal.h"
 #include "editors/fleet_list.h"
@@ -376,11 +377,19 @@ int ReadImportFile(const fs::path& path, ImportReport* report) {
 bool ImportCommand(FileDialogs& dialogs, ImportReport* report) {
   if (!AskSaveIfModified(dialogs)) return false;
   ExchangeFileNames& names = ExchangeFiles();
-  const auto path = dialogs.AskOpenPath(Text(10101001), "itm", names.ImportFolder());
-  if (!path || !HasItmExtension(*path)) return false;
-  const int result = ReadImportFile(*path, report);
-  if (result == kImportNothingFound) ShowWarning(import_text::kNothingFound);
-  if (result != kImported) return false;
+  const auto path = dialogs.AskOpenPathOf(
+      {{Text(10101001), "itm"}, {Text(chirp_text::kFileKind), kChirpExtension}}, names.ImportFolder());
+  if (!path) return false;
+  if (HasChirpExtension(*path)) {
+    const int result = ImportChirpFile(*path, {.zone = -1, .askFirst = true}, report);
+    if (result == kChirpNothingUsable) ShowWarning(chirp_text::kNothingUsable);
+    if (result != kChirpImported) return false;
+  } else {
+    if (!HasItmExtension(*path)) return false;
+    const int result = ReadImportFile(*path, report);
+    if (result == kImportNothingFound) ShowWarning(import_text::kNothingFound);
+    if (result != kImported) return false;
+  }
   names.importFolder = path->parent_path();
   CurrentHost().CloseAllEditors();
   CurrentHost().DataSetReplaced();

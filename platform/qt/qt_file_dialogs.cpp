@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
@@ -84,6 +85,19 @@ QString FilterOf(const std::string& description, const std::string& extension) {
   return QStringLiteral("%1 (*.%2)").arg(Q(description), Q(extension));
 }
 
+QStringList FiltersOf(const std::vector<FileDialogs::Kind>& kinds) {
+  QStringList filters;
+  for (const FileDialogs::Kind& k : kinds) filters.push_back(FilterOf(k.description, k.extension));
+  return filters;
+}
+
+// The kind whose extension a file name carries; the first kind otherwise.
+std::size_t KindOfName(const std::vector<FileDialogs::Kind>& kinds, const QString& name) {
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    if (name.endsWith(u'.' + Q(kinds[i].extension), Qt::CaseInsensitive)) return i;
+  return 0;
+}
+
 QString Folder(const fs::path& folder) { return QString::fromStdString(folder.string()); }
 
 // The title of a file dialog: the command that asks, by file kind.
@@ -123,7 +137,18 @@ void MakeRoom(QFileDialog& dialog, QWidget* preview) {
 
 std::optional<fs::path> QtFileDialogs::AskOpenPath(const std::string& description, const std::string& extension,
                                                    const fs::path& folder) {
-  QFileDialog dialog(MessageParent(), TitleOf(extension, false), Folder(folder), FilterOf(description, extension));
+  return AskOpenPathOf({{description, extension}}, folder);
+}
+
+std::optional<fs::path> QtFileDialogs::AskSavePath(const std::string& description, const std::string& extension,
+                                                   const fs::path& folder, const std::string& proposedName) {
+  return AskSavePathOf({{description, extension}}, folder, proposedName);
+}
+
+std::optional<fs::path> QtFileDialogs::AskOpenPathOf(const std::vector<Kind>& kinds, const fs::path& folder) {
+  const std::string& extension = kinds.front().extension;
+  QFileDialog dialog(MessageParent(), TitleOf(extension, false), Folder(folder));
+  dialog.setNameFilters(FiltersOf(kinds));
   dialog.setObjectName("openFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -140,15 +165,33 @@ std::optional<fs::path> QtFileDialogs::AskOpenPath(const std::string& descriptio
   return fs::path(dialog.selectedFiles().front().toStdString());
 }
 
-std::optional<fs::path> QtFileDialogs::AskSavePath(const std::string& description, const std::string& extension,
-                                                   const fs::path& folder, const std::string& proposedName) {
-  QFileDialog dialog(MessageParent(), TitleOf(extension, true), Folder(folder), FilterOf(description, extension));
+std::optional<fs::path> QtFileDialogs::AskSavePathOf(const std::vector<Kind>& kinds, const fs::path& folder,
+                                                     const std::string& proposedName) {
+  QFileDialog dialog(MessageParent(), TitleOf(kinds.front().extension, true), Folder(folder));
+  const QStringList filters = FiltersOf(kinds);
+  dialog.setNameFilters(filters);
   dialog.setObjectName("saveFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(Q(extension));
+  const std::size_t first = KindOfName(kinds, Q(proposedName));
+  dialog.selectNameFilter(filters[static_cast<qsizetype>(first)]);
+  dialog.setDefaultSuffix(Q(kinds[first].extension));
   dialog.selectFile(Q(proposedName));
+  // Another kind chosen: its extension is added, and a name typed with the
+  // extension of the kind before takes the new one.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &kinds, filters](const QString& filter) {
+    const qsizetype index = filters.indexOf(filter);
+    if (index < 0) return;
+    const QString extension = Q(kinds[static_cast<std::size_t>(index)].extension);
+    dialog.setDefaultSuffix(extension);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) return;
+    const QString typed = name->text();
+    const std::size_t was = KindOfName(kinds, typed);
+    const QString old = u'.' + Q(kinds[was].extension);
+    if (typed.endsWith(old, Qt::CaseInsensitive)) name->setText(typed.left(typed.size() - old.size()) + u'.' + extension);
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return fs::path(dialog.selectedFiles().front().toStdString());
 }

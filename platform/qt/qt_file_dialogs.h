@@ -42,6 +42,10 @@ class QtFileDialogs final : public FileDialogs {
   std::optional<std::filesystem::path> AskSavePath(const std::string& description, const std::string& extension,
                                                    const std::filesystem::path& folder,
                                                    const std::string& proposedName) override;
+  std::optional<std::filesystem::path> AskOpenPathOf(const std::vector<Kind>& kinds,
+                                                     const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> AskSavePathOf(const std::vector<Kind>& kinds, const std::filesystem::path& folder,
+                                                     const std::string& proposedName) override;
 };
 
 }  // namespace zrp::qt
