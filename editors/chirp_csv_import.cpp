@@ -468,6 +468,7 @@ int ImportChirpText(std::string_view text, const ChirpImportOptions& options, Im
   ImportReport& r = report ? *report : local;
   const int capacity = options.zone < 0 ? zones::kMaxChannels : zones::kMaxPerZone;
   std::string problem;
+  const std::size_t notesBefore = r.notes.size();
   const auto channels = ReadChirpChannels(text, capacity, &r, &problem);
   r.imported = false;
   if (!channels) {
@@ -482,7 +483,11 @@ int ImportChirpText(std::string_view text, const ChirpImportOptions& options, Im
     const std::string question =
         options.zone < 0 ? FormatText(Text(kReplaceList), {std::to_string(held), count, r.file})
                          : FormatText(Text(kReplaceZone), {std::to_string(options.zone + 1), count, r.file});
-    if (!AskOkCancel(0, question)) return kChirpDeclined;
+    if (!AskOkCancel(0, question)) {
+      // Kept as it was: nothing to report.
+      r.notes.resize(notesBefore);
+      return kChirpDeclined;
+    }
   }
   StoreChirpChannels(*channels, options.zone);
   r.imported = true;

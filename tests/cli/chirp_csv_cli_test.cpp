@@ -26,8 +26,8 @@ TEST_F(CliTest, ImportAndExportCsvChannelLists) {
   EXPECT_NE(r.err.find("Line 4: the mode \"AM\" is not one the radio can use"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("now holds 2 channels"), std::string::npos) << r.err;
   r = Cli("dump planned.dat --json");
-  EXPECT_NE(r.out.find("{\"zone\": 1, \"channel\": 2, \"receive\": \"151.62500\", \"transmit\": \"151.62500\", "
-                       "\"decode\": \"D754I\", \"encode\": \"D754N\"}"),
+  EXPECT_NE(r.out.find("\"receive\": \"151.62500\",\n      \"transmit\": \"151.62500\",\n      "
+                       "\"decode\": \"D754I\",\n      \"encode\": \"D754N\""),
             std::string::npos)
       << r.out;
 

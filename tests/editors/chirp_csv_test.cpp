@@ -269,16 +269,18 @@ TEST_F(ChirpCsvTest, AsksBeforeReplacingChannels) {
   Fill(0, {0, 1, 2});
   const ImageBytes before = Data().ImageArray();
   const fs::path file = dir / "club.csv";
-  std::ofstream(file) << "Frequency\n150.5\n151\n";
+  std::ofstream(file) << "Frequency,Mode\n150.5,FM\n151,NFM\n160,AM\n";
   ImportReport report;
   EXPECT_EQ(ImportChirpFile(file, {.zone = -1, .askFirst = true}, &report), kChirpDeclined);
   EXPECT_EQ(Data().ImageArray(), before);
+  EXPECT_TRUE(report.Empty()) << "declined: nothing to report";
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].Resolved(), FormatText(zrp::Text(18280041), {"3", "2", "club.csv"}));
 
   prompt.answers = {Answer::Ok};
   EXPECT_EQ(ImportChirpFile(file, {.zone = -1, .askFirst = true}, &report), kChirpImported);
   EXPECT_EQ(store.TotalChannels(), 2);
+  EXPECT_EQ(report.notes.size(), 1u);
   // Nothing to replace: no question.
   test::UseModel(test::kVhfE);
   prompt.shown.clear();
