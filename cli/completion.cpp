@@ -21,7 +21,8 @@ struct ValueKind {
   std::string_view option;
   std::string_view kind;
 };
-constexpr ValueKind kValueKinds[] = {{"--port", "device"}, {"--model", "model"}, {"--band", "band"}};
+constexpr ValueKind kValueKinds[] = {
+    {"--port", "device"}, {"--model", "model"}, {"--band", "band"}, {"--zone", "zone"}};
 
 std::string_view KindOf(std::string_view option) {
   for (const ValueKind& v : kValueKinds)
@@ -68,6 +69,10 @@ int PrintCompletionData(const std::vector<std::string>& args) {
   const std::string& kind = args.front();
   if (kind == "device") {
     for (const std::string& d : ListSerialDevices()) std::printf("%s\n", d.c_str());
+    return kExitOk;
+  }
+  if (kind == "zone") {
+    for (int zone = 1; zone <= 3; ++zone) std::printf("%d\n", zone);
     return kExitOk;
   }
   if (kind != "model" && kind != "band") return kExitUsage;

@@ -38,7 +38,7 @@ _zrp417e_cli_values() {
   local prog=$1 kind=$2 lead=$3 prefix=$4 v
   local -a values=()
   case $kind in
-    device | model | band)
+    device | model | band | zone)
       while IFS= read -r v; do values+=("$lead$v"); done < <("$prog" --completion-data "$kind" 2>/dev/null)
       _zrp417e_cli_reply "$lead$prefix" "${values[@]}"
       # A device may also be a link or pseudo-terminal anywhere.

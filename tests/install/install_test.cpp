@@ -182,6 +182,7 @@ TEST(BashCompletion, OffersWhatTheProgramAccepts) {
       {"new --model ", {"XR-4160:K", "XR-4470:K"}, {"radio.dat"}},
       {"new --model=XR-4160", {"XR-4160:K"}, {"XR-4470:K"}},  // bash keeps "--model=" itself
       {"new --band 4", {"400-470", "450-520"}, {}},
+      {"import-csv radio.dat club.csv --zone ", {"1", "2", "3"}, {"radio.dat"}},
       {"dump --", {"--json", "--help", "--yes"}, {"--model"}},
       {"info ra", {"radio.dat"}, {}},
       {"read --port ", {"radio.dat"}, {}},  // a pseudo-terminal or link is a file too
