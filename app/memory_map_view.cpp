@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "core/image_places.h"
 #include "core/language.h"
 #include "core/prompt.h"
 #include "platform/qt/qt_text.h"
@@ -39,12 +40,6 @@ constexpr int kBlock = 18250029;
 constexpr int kLines = (kImageSize + MemoryMapModel::kBytesPerLine - 1) / MemoryMapModel::kBytesPerLine;
 
 QString Hex(int value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper(); }
-
-const BlockInfo& BlockAt(int offset) {
-  for (const BlockInfo& b : kBlockTable)
-    if (offset >= b.offset && offset < b.offset + b.size) return b;
-  return kBlockTable.front();
-}
 
 // The names of the blocks that begin on a line.
 QString BlocksBeginning(int line) {

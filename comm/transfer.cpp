@@ -9,6 +9,7 @@
 #include "core/catalogue.h"
 #include "core/dataset.h"
 #include "core/image.h"
+#include "core/image_places.h"
 #include "core/language.h"
 #include "core/prompt.h"
 #include "core/switches.h"
@@ -336,14 +337,11 @@ std::string DifferencesText(const std::vector<Difference>& differences) {
   std::string text = FormatText(Text(verify_text::kDiffers), {std::to_string(differences.size())});
   for (std::size_t i = 0; i < differences.size() && i < kShown; ++i) {
     const Difference& d = differences[i];
-    std::string_view block = "?";
-    for (const BlockInfo& b : kBlockTable)
-      if (d.address >= b.offset && d.address < b.offset + b.size) block = b.name;
-    char address[8], sent[4], read[4];
-    std::snprintf(address, sizeof address, "0x%04X", d.address);
+    char sent[4], read[4];
     std::snprintf(sent, sizeof sent, "%02X", d.sent);
     std::snprintf(read, sizeof read, "%02X", d.read);
-    text += "\n" + FormatText(Text(verify_text::kDifferenceLine), {address, std::string(block), sent, read});
+    text += "\n" + FormatText(Text(verify_text::kDifferenceLine),
+                              {AddressText(d.address), std::string(BlockAt(d.address).name), sent, read});
   }
   if (differences.size() > kShown) text += "\n" + Text(verify_text::kMoreDifferences);
   return text + "\n\n" + Text(verify_text::kDiffersAdvice);

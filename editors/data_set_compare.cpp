@@ -1,7 +1,6 @@
 #include "editors/data_set_compare.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string_view>
@@ -43,12 +42,6 @@ const BlockOwners kOwners[] = {
     {Block::Extras, {"alert-tones", "channels"}},
 };
 
-const BlockInfo& BlockAt(int offset) {
-  for (const BlockInfo& b : kBlockTable)
-    if (offset >= b.offset && offset < b.offset + b.size) return b;
-  return kBlockTable.front();
-}
-
 // Lists the data set with `image` in place of the current one.
 std::vector<ListedSection> ListImage(const ImageBytes& image) {
   ImageBytes& current = Data().ImageArray();
@@ -60,12 +53,6 @@ std::vector<ListedSection> ListImage(const ImageBytes& image) {
 }
 
 }  // namespace
-
-std::string AddressText(int offset) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(offset) & 0xFFFFu);
-  return text;
-}
 
 Comparison CompareImages(const ImageBytes& ours, const ImageBytes& theirs) {
   Comparison result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "core/image_places.h"
 #include "editors/settings_listing.h"
 
 namespace zrp {
@@ -28,9 +29,6 @@ struct ByteRangeDifference {
   int last;
   std::string_view block;  // the block's name
 };
-
-// An image offset as the comparison shows it: "0x01A3".
-std::string AddressText(int offset);
 
 struct Comparison {
   std::vector<SettingDifference> settings;
